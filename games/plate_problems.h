@@ -1,0 +1,19 @@
+#pragma once
+
+#include "games/match_test.h"
+
+class RandomSource;
+
+// A plate number from 10 to 99: CInt(89 x Rnd + 10), so 10 and 99 come half
+// as often as the others.
+int draw_plate_number(RandomSource& random);
+
+// The level-1 problem: one plate that matches or, as often, does not.
+struct OnePlateProblem {
+    int first = 0;
+    int second = 0;
+    bool plate_has_match = false;
+    MatchResult matches;
+};
+
+OnePlateProblem make_one_plate_problem(RandomSource& random);

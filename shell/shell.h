@@ -1,0 +1,58 @@
+#pragma once
+
+// Start reading here. The shell owns the run: it holds the platform layer and
+// the program state, and it is the one place that knows which screen is open.
+// Exactly one of the sign-in, tutorial, game and score screens is open at a
+// time; a screen that hands over sets its leaving_screen flag, closes itself
+// and asks the shell for the next one, which starts afresh from the program
+// state. The help, about and goodbye windows open over the current screen.
+//
+//   main.cpp -> Shell::start() -> splash -> sign-in -> tutorial or game screen
+//            -> score summary -> game screen ... -> quit question -> goodbye
+
+#include <QObject>
+#include <QPointer>
+
+#include "shell/platform.h"
+#include "shell/program_state.h"
+
+#include <QWidget>
+
+class Shell : public QObject {
+    Q_OBJECT
+public:
+    Shell(Platform& platform, ProgramState& state);
+    ~Shell() override;
+
+    Platform& platform() { return platform_; }
+    ProgramState& state() { return state_; }
+
+    // Shows the splash, whose start-up prepares the program state.
+    // False when the start-up decided the program should end at once.
+    bool start();
+
+    void open_sign_in();
+    void open_tutorial();
+    // The game screen for the current level: 1 level-1 screen, 2 to 7 the
+    // four-plate screen, 8 to 11 the rearrange screen.
+    void open_screen_for_level();
+    void open_score_summary();
+
+    // "Are You Sure You Want To Quit?"; true only for Yes.
+    bool confirm_quit();
+    void show_goodbye_screen();
+    // What a sign-in, game or score screen does when its window is being
+    // closed: true when the close may go on.
+    bool allow_close(bool leaving_screen);
+
+    QWidget* current_screen() const { return current_; }
+    QWidget* goodbye_screen() const { return goodbye_; }
+
+private:
+    void adopt(QWidget* screen);
+
+    Platform& platform_;
+    ProgramState& state_;
+    QPointer<QWidget> current_;
+    QPointer<QWidget> goodbye_;
+};
