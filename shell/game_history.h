@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+struct ProgramState;
+struct Platform;
+
 // The game-history file: one line per finished Ten Problem or Time Trial game,
 //   "Player One","03-14-2001",4,#FALSE#,985,30<CR><LF>
 // appended when the game ends and never rewritten.
@@ -43,9 +46,19 @@ std::string format_game_record(const GameRecord& record);
 HistoryResult ensure_history_file(const std::string& path);
 
 // Appends one record with a single write.
-HistoryResult append_game_record(const std::string& path, const GameRecord& record);
+HistoryResult append_record_to_file(const std::string& path, const GameRecord& record);
 
 // Hands every well-formed record to visit, in file order. Lines that do not
 // read as a record are skipped. A missing file reads as an empty one.
 HistoryResult scan_game_history(const std::string& path,
                                 const std::function<void(const GameRecordView&)>& visit);
+
+// The end of a Ten Problem or Time Trial game: sets last_game_score and appends
+// the player's record (name, today's date, level, way to play, score, hint
+// delay) to the history file named by the program state. When the file cannot
+// be written the player is told in a message box and the game goes on.
+void append_game_record(ProgramState& state, Platform& platform, std::int16_t final_score);
+
+// Tells the player, in a message box with the exclamation icon, what went
+// wrong with the history file. Does nothing when all went well.
+void report_history_problem(Platform& platform, const HistoryResult& result);
