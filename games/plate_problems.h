@@ -4,6 +4,10 @@
 
 class RandomSource;
 
+// The hint line of a problem made to have no solution (four-plate and
+// rearrange screens).
+inline constexpr const char* no_solution_hint = "Hint: There is no solution.";
+
 // A plate number from 10 to 99: CInt(89 x Rnd + 10), so 10 and 99 come half
 // as often as the others.
 int draw_plate_number(RandomSource& random);
