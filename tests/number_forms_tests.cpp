@@ -9,6 +9,9 @@ struct RoundingCase {
     long long int_floor;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const RoundingCase& c, std::ostream* os) { *os << c.name; }
+
 class Rounding : public ::testing::TestWithParam<RoundingCase> {};
 
 TEST_P(Rounding, HalvesGoToEvenAndIntFloors)
