@@ -8,6 +8,8 @@
 #include <random>
 
 #include "shell/sound_cues.h"
+#include "shell/wav_sound_player.h"
+#include "shell/system_printer.h"
 
 namespace {
 
@@ -46,11 +48,6 @@ private:
     std::mt19937 engine_;
 };
 
-class SilentSound final : public SoundPlayer {
-public:
-    void play(SoundCue) override {}
-};
-
 class SystemBeeper final : public Beeper {
 public:
     void beep() override { QApplication::beep(); }
@@ -61,21 +58,32 @@ public:
     bool ask_yes_no(std::string_view title, std::string_view text, MessageIcon icon,
                     bool yes_is_default) override
     {
-        QMessageBox box(to_qt(icon), QString::fromUtf8(title.data(), qsizetype(title.size())),
-                        QString::fromUtf8(text.data(), qsizetype(text.size())),
-                        QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+        QMessageBox box(to_qt(icon), to_qt(title), message_text(text), QMessageBox::Yes | QMessageBox::No,
+                        QApplication::activeWindow());
+        box.setTextFormat(Qt::PlainText);
         box.setDefaultButton(yes_is_default ? QMessageBox::Yes : QMessageBox::No);
         return box.exec() == QMessageBox::Yes;
     }
     void show_message(std::string_view title, std::string_view text, MessageIcon icon) override
     {
-        QMessageBox box(to_qt(icon), QString::fromUtf8(title.data(), qsizetype(title.size())),
-                        QString::fromUtf8(text.data(), qsizetype(text.size())), QMessageBox::Ok,
+        QMessageBox box(to_qt(icon), to_qt(title), message_text(text), QMessageBox::Ok,
                         QApplication::activeWindow());
+        box.setTextFormat(Qt::PlainText);
         box.exec();
     }
 
 private:
+    static QString to_qt(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+    // The game's messages break their lines with a bare carriage return, which
+    // a Qt label does not take for a line break. Texts are plain: a player's
+    // name with "<" in it must not turn the box into markup.
+    static QString message_text(std::string_view text)
+    {
+        QString lines = to_qt(text);
+        lines.replace("\r\n", "\n");
+        lines.replace('\r', '\n');
+        return lines;
+    }
     static QMessageBox::Icon to_qt(MessageIcon icon)
     {
         switch (icon) {
@@ -87,23 +95,15 @@ private:
     }
 };
 
-class NoPrinter final : public Printer {
-public:
-    PrintResult print_document(const std::string&, const std::vector<std::string>&) override
-    {
-        return {PrintOutcome::no_printer, "No printer is installed."};
-    }
-};
-
 } // namespace
 
 DesktopPlatform::DesktopPlatform()
     : clock_(std::make_unique<SteadyClock>()),
       random_(std::make_unique<ClockSeededRandom>()),
-      sound_(std::make_unique<SilentSound>()),
+      sound_(std::make_unique<WavSoundPlayer>()),
       beeper_(std::make_unique<SystemBeeper>()),
       dialogs_(std::make_unique<MessageBoxDialogs>()),
-      printer_(std::make_unique<NoPrinter>())
+      printer_(std::make_unique<SystemPrinter>())
 {
 }
 

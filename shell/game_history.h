@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct ProgramState;
 struct Platform;
@@ -39,19 +40,38 @@ struct HistoryResult {
     bool ok() const { return error.empty(); }
 };
 
-// The record's line, CR LF included.
+// The record's line, CR LF included. A double quote in the name is doubled so
+// the name reads back whole; a CR or LF in it is written as a blank, because
+// a record must stay on one line.
 std::string format_game_record(const GameRecord& record);
 
 // Creates the file empty when it is missing; an existing file keeps its content.
 HistoryResult ensure_history_file(const std::string& path);
 
-// Appends one record with a single write.
+// Appends one record with a single write, so two copies of the game finishing
+// at once cannot mix their lines. A last line left without its line end (a
+// crash while writing) gets it first, so the new record stands on its own.
 HistoryResult append_record_to_file(const std::string& path, const GameRecord& record);
 
 // Hands every well-formed record to visit, in file order. Lines that do not
-// read as a record are skipped. A missing file reads as an empty one.
+// read as six fields of the right forms (level 1 to 11, hint delay 5 to 60 in
+// fives or 1000, score within 16 bits) are skipped and left as they are. A
+// missing file reads as an empty one. Names are UTF-8, compared byte for byte.
 HistoryResult scan_game_history(const std::string& path,
                                 const std::function<void(const GameRecordView&)>& visit);
+
+// Reads one line (without its line end) as a record; false when it is not one.
+// The view may point into scratch, which holds a name whose quotes were doubled.
+bool parse_game_record(std::string_view line, GameRecordView& record, std::string& scratch);
+
+// The distinct names of the file in order of first appearance, compared byte
+// for byte (Max and max are two players). A missing file has no names.
+HistoryResult collect_known_player_names(const std::string& path, std::vector<std::string>& names);
+
+// The start-up's part in the history: points the program state at "droad.txt",
+// creates the file when it is missing and collects the known player names.
+// A problem with the file is reported to the player and the start-up goes on.
+void prepare_game_history(ProgramState& state, Platform& platform);
 
 // The end of a Ten Problem or Time Trial game: sets last_game_score and appends
 // the player's record (name, today's date, level, way to play, score, hint

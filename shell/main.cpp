@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "shell/desktop_platform.h"
+#include "shell/game_fonts.h"
 #include "shell/program_state.h"
 #include "shell/shell.h"
 
@@ -8,6 +9,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Digitroad");
+    install_game_fonts();
 
     DesktopPlatform desktop;
     Platform platform = desktop.platform();

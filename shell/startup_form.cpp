@@ -1,0 +1,171 @@
+#include "shell/startup_form.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPalette>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+
+#include <iterator>
+
+#include "assets/pictures.h"
+#include "shell/game_history.h"
+#include "shell/screen_geometry.h"
+#include "shell/shell.h"
+
+namespace {
+
+QLabel* splash_label(QWidget* parent, const char* name, const QString& text, QRect twip_place,
+                     double point_size, bool bold)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(twips(twip_place.x()), twips(twip_place.y()), twips(twip_place.width()),
+                       twips(twip_place.height()));
+    QFont font("Comic Sans MS");
+    font.setPointSizeF(point_size);
+    font.setBold(bold);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(palette);
+    return label;
+}
+
+const char* const font_test_text = "test font length";
+
+} // namespace
+
+const char* const startup_form::small_fonts_title = "Please Change Screen Resolution";
+
+std::string startup_form::small_fonts_prompt()
+{
+    // Joined by a bare carriage return, as the question has always been written.
+    static const char* const lines[] = {
+        "Digitroad requires small fonts (the default windows setting) to display properly.",
+        "",
+        "To change your fonts:",
+        "1.  Right click anywhere on your Desktop",
+        "2.  Select Properties",
+        "3.  Click on Settings",
+        "4.  click on the advanced button",
+        "5. Select small fonts",
+        "",
+        "Click on yes if you'd like to continue the game anyway",
+        "Click on no if you'd like to exit the game and adjust your screen settings",
+    };
+    std::string prompt;
+    for (std::size_t i = 0; i < std::size(lines); ++i) {
+        if (i > 0)
+            prompt += '\r';
+        prompt += lines[i];
+    }
+    return prompt;
+}
+
+startup_form::startup_form(Shell& shell, QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), shell_(shell)
+{
+    setObjectName("startup_form");
+    setWindowTitle("Digitroad");
+    setFixedSize(twips_size(8040, 4260));
+
+    splash_label(this, "Label1", "Digitroad", {360, 975, 7335, 975}, 27.75, false)
+        ->setAlignment(Qt::AlignCenter);
+    splash_label(this, "Label4", "Quillbrook Software's", {960, 600, 6735, 495}, 15.75, false);
+    splash_label(this, "Label5", "Version 1.0", {1080, 2280, 3375, 255}, 9.75, true)->setWordWrap(true);
+
+    // No font of its own: it measures the default font of the game's controls.
+    font_test_label_ = new QLabel(font_test_text, this);
+    font_test_label_->setObjectName("font_test_label");
+    font_test_label_->move(twips(360), twips(360));
+    font_test_label_->adjustSize();
+    font_test_label_->hide();
+
+    timer1_ = new QTimer(this);
+    timer1_->setObjectName("Timer1");
+    timer1_->setInterval(1000);
+    connect(timer1_, &QTimer::timeout, this, &startup_form::timer1_tick);
+}
+
+bool startup_form::load()
+{
+    shell_.state().set_defaults();
+    centre_screen(this, Placement::lifted);
+    if (!check_small_fonts())
+        return false;
+    prepare_game_history(shell_.state(), shell_.platform());
+    // The ticks count from the end of the load, so the splash stays about
+    // three seconds however long the large-font question was open.
+    splash_ticks_ = 0;
+    timer1_->start();
+    return true;
+}
+
+void startup_form::timer1_tick()
+{
+    ++splash_ticks_;
+    if (splash_ticks_ < 3)
+        return;
+    timer1_->stop();
+    // The sign-in window opens before the splash closes: closing the only
+    // visible window first would end the program.
+    QPointer<startup_form> self(this);
+    shell_.open_sign_in();
+    if (self)
+        close();
+}
+
+bool startup_form::check_small_fonts()
+{
+    if (font_test_width(current_logical_dpi()) <= small_fonts_limit)
+        return true;
+    return shell_.platform().dialogs.ask_yes_no(small_fonts_title, small_fonts_prompt(),
+                                                MessageIcon::exclamation, true);
+}
+
+int startup_form::font_test_width(double logical_dpi) const
+{
+    // A one-pixel image at the wanted resolution lets the font be measured at
+    // any dots per inch, not only the screen's.
+    QImage device(1, 1, QImage::Format_RGB32);
+    const int dots_per_metre = qRound(logical_dpi / 0.0254);
+    device.setDotsPerMeterX(dots_per_metre);
+    device.setDotsPerMeterY(dots_per_metre);
+    const QFontMetrics metrics(font_test_label_->font(), &device);
+    // The same measure an auto-sized label takes of its text.
+    return metrics.boundingRect(QRect(), Qt::AlignLeft | Qt::TextSingleLine, font_test_label_->text()).width();
+}
+
+double startup_form::current_logical_dpi() const
+{
+    // Qt's own variable for the font resolution; not every platform plugin
+    // applies it to the screen, so it is honoured here as well.
+    bool forced = false;
+    const int forced_dpi = qEnvironmentVariableIntValue("QT_FONT_DPI", &forced);
+    if (forced && forced_dpi > 0)
+        return forced_dpi;
+    const QScreen* where = screen();
+    return where ? where->logicalDotsPerInchY() : 96.0;
+}
+
+void startup_form::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QPixmap background = picture("splash_background", size());
+    if (!background.isNull()) {
+        painter.drawPixmap(rect(), background);
+        return;
+    }
+    // Should the picture be missing from the build, a night-road gradient
+    // keeps the white captions readable.
+    QLinearGradient sky(0, 0, 0, height());
+    sky.setColorAt(0.0, QColor(12, 28, 74));
+    sky.setColorAt(1.0, QColor(40, 86, 160));
+    painter.fillRect(rect(), sky);
+}

@@ -1,0 +1,105 @@
+#include <QDir>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/system_printer.h"
+
+namespace {
+
+// What a PDF says, page by page, as pdftotext (poppler-utils) reads it.
+QStringList pdf_pages(const QString& pdf)
+{
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {"-layout", pdf, "-"});
+    if (!pdftotext.waitForFinished(20000) || pdftotext.exitCode() != 0) {
+        ADD_FAILURE() << "pdftotext failed (package poppler-utils): "
+                      << pdftotext.readAllStandardError().toStdString();
+        return {};
+    }
+    QStringList pages = QString::fromUtf8(pdftotext.readAllStandardOutput()).split('\f');
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+std::vector<std::string> text_lines(const QStringList& pages)
+{
+    std::vector<std::string> lines;
+    for (const QString& page : pages)
+        for (const QString& line : page.split('\n'))
+            lines.push_back(line.trimmed().toStdString());
+    return lines;
+}
+
+class PrinterTest : public ::testing::Test {
+protected:
+    QTemporaryDir folder_;
+    QString pdf_ = folder_.filePath("topic.pdf");
+};
+
+TEST_F(PrinterTest, PrintsTheTitleAnEmptyLineAndTheText)
+{
+    SystemPrinter printer(pdf_);
+    const PrintResult result =
+        printer.print_document("How to Play", {"Two numbers match when one is a multiple", "of the other.",
+                                               "Zoë’s plate: 24 and 12"});
+    ASSERT_EQ(result.outcome, PrintOutcome::printed) << result.detail;
+
+    const QStringList pages = pdf_pages(pdf_);
+    ASSERT_EQ(pages.size(), 1);
+    std::vector<std::string> lines = text_lines(pages);
+    while (!lines.empty() && lines.back().empty())
+        lines.pop_back();
+    EXPECT_EQ(lines, (std::vector<std::string>{"How to Play", "", "Two numbers match when one is a multiple",
+                                               "of the other.", "Zoë’s plate: 24 and 12"}));
+}
+
+// Catches a printer that draws past the bottom of the page instead of
+// starting a new one.
+TEST_F(PrinterTest, LongTopicContinuesOnNewPages)
+{
+    std::vector<std::string> text;
+    for (int i = 1; i <= 200; ++i)
+        text.push_back("Line " + std::to_string(i));
+    SystemPrinter printer(pdf_);
+    ASSERT_EQ(printer.print_document("Long Topic", text).outcome, PrintOutcome::printed);
+
+    const QStringList pages = pdf_pages(pdf_);
+    EXPECT_GE(pages.size(), 3);
+    std::vector<std::string> printed = text_lines(pages);
+    std::erase(printed, std::string());
+    std::vector<std::string> expected{"Long Topic"};
+    for (const std::string& line : text)
+        expected.push_back(line);
+    EXPECT_EQ(printed, expected);
+}
+
+TEST_F(PrinterTest, OutputThatCannotStartIsAFailureNotAPrintout)
+{
+    SystemPrinter printer(folder_.filePath("missing-folder/topic.pdf"));
+    const PrintResult result = printer.print_document("Title", {"text"});
+    EXPECT_EQ(result.outcome, PrintOutcome::failed);
+    EXPECT_FALSE(result.detail.empty());
+}
+
+// Catches the silent fallback of QPrinter to a nameless PDF when the system
+// has no printer at all.
+TEST_F(PrinterTest, NoPrinterInstalledIsSaidPlainly)
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "this machine has a printer";
+    SystemPrinter printer;
+    const PrintResult result = printer.print_document("Title", {"text"});
+    EXPECT_EQ(result.outcome, PrintOutcome::no_printer);
+    EXPECT_THAT(result.detail, ::testing::HasSubstr("No printer"));
+}
+
+} // namespace
