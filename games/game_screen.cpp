@@ -1,0 +1,561 @@
+#include "games/game_screen.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFont>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QTimer>
+
+#include <algorithm>
+
+#include "assets/pictures.h"
+#include "games/game_flow_rules.h"
+#include "shell/game_history.h"
+#include "shell/platform.h"
+#include "shell/program_state.h"
+#include "shell/screen_geometry.h"
+#include "shell/shell.h"
+#include "shell/sound_cues.h"
+
+namespace {
+
+constexpr int timer_interval_ms = 100;
+constexpr int ten_problem_game_length = 10;
+// The board cheers a second after it comes up and leaves after four.
+constexpr int board_cheer_tick = 10;
+constexpr int board_hide_tick = 40;
+// The pressed look goes only when the pointer leaves the image leftwards or
+// upwards: the limit was set far beyond the image on purpose.
+constexpr int pressed_look_limit = 600;
+
+const QColor start_caption_colour(255, 255, 0);
+const QColor start_dark_colour(192, 0, 192);
+const QColor board_text_colour(255, 255, 0);
+
+QLabel* make_picture(QWidget* parent, const char* name, const QString& picture_name, QRect place)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setGeometry(place);
+    label->setScaledContents(true);
+    label->setPixmap(picture(picture_name, place.size()));
+    return label;
+}
+
+QLabel* make_label(QWidget* parent, const char* name, const QFont& font, const QColor& colour)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    return label;
+}
+
+const char* caption_text(int caption)
+{
+    switch (caption) {
+    case 0: return "start";
+    case 1: return "Next Problem";
+    case 2: return "show scores";
+    default: return "Play Again";
+    }
+}
+
+} // namespace
+
+GameScreen::GameScreen(Shell& shell, int start_image_left) : shell_(shell)
+{
+    setWindowTitle(" Digitroad");
+    setWindowIcon(app_icon());
+    // A fixed window with a close box and neither maximise nor minimise.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+
+    client_ = new QWidget(this);
+    client_->setObjectName("client_area");
+    client_->setFixedSize(twips_size(9480, 6060));
+    client_->setAutoFillBackground(true);
+    QPalette palette = client_->palette();
+    palette.setColor(QPalette::Window, QColor(0, 255, 255));
+    client_->setPalette(palette);
+    setCentralWidget(client_);
+
+    // The menu bar belongs to the window, above the client area the layout
+    // was designed for.
+    menuBar()->setNativeMenuBar(false);
+    exit_menu_ = menuBar()->addAction("Exit");
+    exit_menu_->setObjectName("exit_menu");
+    connect(exit_menu_, &QAction::triggered, this, &GameScreen::on_exit_menu);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // The window takes its final size now, so the screen can centre it
+    // before it is first shown.
+    layout()->activate();
+
+    build_start_button(start_image_left);
+    build_status_bar();
+
+    correct_image_ = make_picture(client_, "correct_image", "correct_banner", {0, 0, 278, 72});
+    correct_image_->hide();
+    incorrect_image_ =
+        make_picture(client_, "incorrect_image", "incorrect_banner", {0, 0, 250, 36});
+    incorrect_image_->hide();
+    hand_icon_image_ = make_picture(client_, "hand_icon_image", "hand_pointer", {0, 0, 32, 32});
+    hand_icon_image_->hide();
+
+    build_game_over_board();
+
+    Timer1_ = new QTimer(this);
+    Timer1_->setObjectName("Timer1");
+    Timer1_->setInterval(timer_interval_ms);
+    connect(Timer1_, &QTimer::timeout, this, &GameScreen::timer1_tick);
+    Timer2_ = new QTimer(this);
+    Timer2_->setObjectName("Timer2");
+    Timer2_->setInterval(timer_interval_ms);
+    connect(Timer2_, &QTimer::timeout, this, &GameScreen::timer2_tick);
+    Timer1_->start();
+    Timer2_->start();
+}
+
+GameScreen::~GameScreen() = default;
+
+void GameScreen::build_start_button(int start_image_left)
+{
+    start_background_panel_ =
+        make_picture(client_, "start_background_panel", "start_backdrop", {0, 0, 110, 89});
+    start_image_ = make_picture(client_, "start_image", "start_button", {start_image_left, 40, 42, 42});
+    start_image_->setCursor(hand_pointer());
+    start_image_->installEventFilter(this);
+
+    start_dark_ = new QWidget(client_);
+    start_dark_->setObjectName("start_dark");
+    start_dark_->setGeometry(start_image_->x() + 4, start_image_->y() + 4, 34, 34);
+    start_dark_->setAutoFillBackground(true);
+    QPalette dark = start_dark_->palette();
+    dark.setColor(QPalette::Window, start_dark_colour);
+    start_dark_->setPalette(dark);
+    start_dark_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    start_dark_->hide();
+
+    start_label_ = make_label(client_, "start_label", layout_font("Arial", 26.25, true, true),
+                              start_caption_colour);
+    start_label_->setGeometry(-3, 3, 110, 38);
+    start_label_->setAlignment(Qt::AlignCenter);
+    // Only the image answers clicks; the caption lies over the backdrop.
+    start_label_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    show_start_button(StartCaption::start);
+}
+
+void GameScreen::build_status_bar()
+{
+    status_bar_image_ = make_picture(client_, "status_bar_image", "status_bar", {-9, 381, 646, 27});
+    const QFont font = layout_font("Arial", 9.75, true);
+    const QColor ink(0, 0, 0);
+    struct Slot {
+        QLabel*& label;
+        const char* name;
+        int left;
+    };
+    const Slot status_slots[] = {
+        {game_level_label_, "game_level_label", 9},
+        {Problem_number_label_, "Problem_number_label", 71},
+        {average_score_label_, "average_score_label", 193},
+        {time_bonus_, "time_bonus", 336},
+        {score_label_, "score_label", 444},
+        {total_game_score_label_, "total_game_score_label", 528},
+    };
+    for (const Slot& slot : status_slots) {
+        slot.label = make_label(status_bar_image_, slot.name, font, ink);
+        slot.label->move(slot.left, 3);
+    }
+    set_auto_caption(game_level_label_, level_caption(state().current_level));
+    set_auto_caption(time_bonus_, "");
+    set_auto_caption(total_game_score_label_, "");
+    for (QLabel* hidden : {Problem_number_label_, average_score_label_, time_bonus_, score_label_,
+                           total_game_score_label_})
+        hidden->hide();
+}
+
+void GameScreen::build_game_over_board()
+{
+    chalk_board_ = make_picture(client_, "chalk_board", "chalk_board", {6, 187, 619, 205});
+    chalk_board_->hide();
+
+    solutions_label_ = make_label(chalk_board_, "solutions_label",
+                                  layout_font("Comic Sans MS", 26.25), QColor(255, 255, 255));
+    set_auto_caption(solutions_label_, "SOLUTIONS");
+    solutions_label_->move(200, 3);
+
+    // The black panel lies in front of the heading and carries the greeting.
+    advanced_game_over_ = new QWidget(chalk_board_);
+    advanced_game_over_->setObjectName("advanced_game_over");
+    advanced_game_over_->setGeometry(10, 5, 599, 186);
+    advanced_game_over_->setAutoFillBackground(true);
+    QPalette black = advanced_game_over_->palette();
+    black.setColor(QPalette::Window, QColor(0, 0, 0));
+    advanced_game_over_->setPalette(black);
+    advanced_game_over_->hide();
+
+    const QFont board_font = layout_font("Comic Sans MS", 36, false, true);
+    advanced_well_done_label_ =
+        make_label(advanced_game_over_, "advanced_well_done_label", board_font, board_text_colour);
+    advanced_well_done_label_->setAlignment(Qt::AlignCenter);
+    QString greeting = QString::fromStdString(well_done_caption(state().player_first_name));
+    // A long first name shrinks the greeting rather than losing its ends.
+    QFont greeting_font = board_font;
+    const int room = advanced_game_over_->width() - 16;
+    while (QFontMetrics(greeting_font).horizontalAdvance(greeting) > room &&
+           greeting_font.pixelSize() > 12)
+        greeting_font.setPixelSize(greeting_font.pixelSize() - 2);
+    advanced_well_done_label_->setFont(greeting_font);
+    advanced_well_done_label_->setText(greeting);
+    advanced_well_done_label_->setGeometry(0, 24, advanced_game_over_->width(), 62);
+
+    advanced_game_over_label_ =
+        make_label(advanced_game_over_, "advanced_game_over_label", board_font, board_text_colour);
+    advanced_game_over_label_->setAlignment(Qt::AlignCenter);
+    set_auto_caption(advanced_game_over_label_, "Game Over ");
+    happy_face_ = make_picture(advanced_game_over_, "happy_face", "happy_face", {0, 0, 32, 32});
+    const int gap = 6;
+    const int row_width = advanced_game_over_label_->width() + gap + happy_face_->width();
+    const int row_left = (advanced_game_over_->width() - row_width) / 2;
+    const int row_top = 102;
+    advanced_game_over_label_->move(row_left, row_top);
+    happy_face_->move(row_left + advanced_game_over_label_->width() + gap,
+                      row_top + (advanced_game_over_label_->height() - happy_face_->height()) / 2);
+}
+
+Platform& GameScreen::platform() { return shell_.platform(); }
+ProgramState& GameScreen::state() { return shell_.state(); }
+bool GameScreen::sound_on() const { return shell_.state().sound_on; }
+bool GameScreen::combat() const { return shell_.state().combat_game; }
+
+bool GameScreen::game_over() const
+{
+    return start_caption_ == StartCaption::show_scores || start_caption_ == StartCaption::play_again;
+}
+
+double GameScreen::problem_elapsed() const
+{
+    return shell_.platform().clock.elapsed_seconds() - problem_start_time_;
+}
+
+void GameScreen::show_start_button(StartCaption caption)
+{
+    start_caption_ = caption;
+    // "start" keeps the design's large letters; every later caption is smaller.
+    start_label_->setFont(
+        layout_font("Arial", caption == StartCaption::start ? 26.25 : 12, true, true));
+    start_label_->setText(caption_text(static_cast<int>(caption)));
+    start_background_panel_->show();
+    start_image_->show();
+    start_label_->show();
+    start_label_->raise();
+    start_button_up_ = true;
+}
+
+void GameScreen::hide_start_button()
+{
+    start_label_->hide();
+    start_image_->hide();
+    start_background_panel_->hide();
+    start_dark_->hide();
+    start_pressed_ = false;
+    start_button_up_ = false;
+}
+
+bool GameScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != start_image_)
+        return QMainWindow::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            start_pressed_ = true;
+            start_dark_->show();
+            start_dark_->raise();
+            start_label_->raise();
+        }
+        return true;
+    case QEvent::MouseMove: {
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        if (at.x() < 0 || at.y() < 0 || at.x() > pressed_look_limit || at.y() > pressed_look_limit)
+            start_dark_->hide();
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton || !start_pressed_)
+            return true;
+        start_pressed_ = false;
+        if (start_image_->rect().contains(mouse->position().toPoint()))
+            on_start_clicked();
+        return true;
+    }
+    default:
+        return QMainWindow::eventFilter(watched, event);
+    }
+}
+
+void GameScreen::on_start_clicked()
+{
+    // "Next Problem" clicked before the tick that credits the answer: credit
+    // it now, so a quick click never loses an answer.
+    if (problem_active_ && start_button_up_) {
+        timer1_tick();
+        if (game_over())
+            return;
+    }
+    if (start_caption_ == StartCaption::play_again) {
+        play_again();
+        return;
+    }
+    hide_answer_displays();
+    problem_active_ = false;
+    if (sound_on())
+        play_click_sound(platform().sound);
+    if (start_caption_ == StartCaption::show_scores) {
+        show_scores();
+        return;
+    }
+    pose_problem();
+}
+
+void GameScreen::show_scores()
+{
+    leaving_screen_ = true;
+    close();
+    shell_.open_score_summary();
+}
+
+void GameScreen::pose_problem()
+{
+    platform().random.reseed();
+    make_problem();
+
+    problem_number_ = std::min(problem_number_ + 1, 32767);
+    switch (state().game_kind) {
+    case GameKind::combat:
+        set_auto_caption(Problem_number_label_, combat_problem_caption(problem_number_));
+        break;
+    case GameKind::time_trial:
+        // The Time Trial clock writes this slot from the first tick on.
+        if (problem_number_ == 1)
+            set_auto_caption(Problem_number_label_, "");
+        break;
+    default:
+        set_auto_caption(Problem_number_label_, problem_caption(problem_number_));
+        break;
+    }
+    Problem_number_label_->show();
+
+    correct_image_->hide();
+    hide_start_button();
+    if (!combat())
+        set_auto_caption(time_bonus_, opening_time_bonus_caption);
+    setCursor(Qt::WaitCursor);
+    problem_points_ = 100;
+    answer_pending_ = true;
+    play_new_problem_sound(platform().sound);
+    problem_start_time_ = platform().clock.elapsed_seconds();
+    chalk_board_->hide();
+    board_up_ = false;
+    wrong_answer_given_ = false;
+    problem_active_ = true;
+    show_problem();
+}
+
+void GameScreen::update_time_bonus(double elapsed)
+{
+    if (wrong_answer_given_ || combat())
+        return;
+    // From 30 s on the bonus is 0, which is also what the last tick before
+    // 30 s showed; writing it keeps the captions true even when no tick came
+    // before then.
+    time_bonus_points_ = time_bonus_points(elapsed);
+    if (hint_holds_bonus_at_zero())
+        time_bonus_points_ = 0;
+    set_auto_caption(time_bonus_, time_bonus_caption(time_bonus_points_));
+    set_auto_caption(score_label_, score_caption(time_bonus_points_ + 100));
+}
+
+void GameScreen::timer1_tick()
+{
+    if (!problem_active_)
+        return;
+    const double elapsed = problem_elapsed();
+    hint_check(elapsed);
+    update_time_bonus(elapsed);
+    if (!combat()) {
+        score_label_->show();
+        time_bonus_->show();
+        if (state().game_kind == GameKind::ten_problem && problem_number_ > 1)
+            average_score_label_->show();
+    }
+    unsetCursor();
+    if (state().time_trial_game)
+        set_auto_caption(Problem_number_label_,
+                         time_left_caption(time_left(state().time_trial_seconds, seconds_used_, elapsed)));
+    if (!start_button_up_ && answer_pending_)
+        return;
+    credit_answer();
+    if (!game_end_test())
+        return;
+    end_game();
+}
+
+void GameScreen::credit_answer()
+{
+    problem_active_ = false;
+    seconds_used_ = add_saturated(seconds_used_, whole_seconds(problem_elapsed()));
+    if (combat())
+        return;
+    // A wrong answer scores its penalty; a right one 100 and the bonus this
+    // tick computed.
+    const int points = wrong_answer_given_ ? problem_points_ : problem_points_ + time_bonus_points_;
+    total_score_ = add_saturated(total_score_, points);
+    set_auto_caption(total_game_score_label_, total_score_caption(total_score_));
+    if (state().game_kind == GameKind::ten_problem) {
+        set_auto_caption(average_score_label_, average_score_caption(total_score_, problem_number_));
+        average_score_label_->show();
+    }
+}
+
+bool GameScreen::game_end_test() const
+{
+    const ProgramState& s = shell_.state();
+    switch (s.game_kind) {
+    case GameKind::ten_problem: return problem_number_ >= ten_problem_game_length;
+    case GameKind::time_trial: return seconds_used_ >= s.time_trial_seconds;
+    case GameKind::combat: return combat_game_won();
+    }
+    return false;
+}
+
+void GameScreen::end_game()
+{
+    show_start_button(combat() ? StartCaption::play_again : StartCaption::show_scores);
+    advanced_game_over_->show();
+    game_end_extras();
+    correct_image_->hide();
+    chalk_board_->show();
+    chalk_board_->raise();
+    board_up_ = true;
+    if (!combat())
+        append_game_record(state(), platform(), total_score_);
+}
+
+void GameScreen::settle_revealed_problem()
+{
+    seconds_used_ = add_saturated(seconds_used_, whole_seconds(problem_elapsed()));
+    show_start_button(StartCaption::next_problem);
+    problem_active_ = false;
+    if (game_end_test())
+        end_game();
+}
+
+void GameScreen::timer2_tick()
+{
+    if (!timer2_screen_steps())
+        return;
+    if (!board_up_)
+        return;
+    ++game_over_board_ticks_;
+    if (game_over_board_ticks_ == board_cheer_tick && sound_on())
+        play_game_over_sound(platform().sound);
+    if (game_over_board_ticks_ >= board_hide_tick) {
+        chalk_board_->hide();
+        board_up_ = false;
+    }
+}
+
+void GameScreen::show_wrong_answer_status(int penalty_points)
+{
+    problem_points_ = penalty_points;
+    wrong_answer_given_ = true;
+    set_auto_caption(time_bonus_, lost_time_bonus_caption);
+    set_auto_caption(score_label_, score_caption(problem_points_));
+}
+
+void GameScreen::show_total_score()
+{
+    set_auto_caption(total_game_score_label_, total_score_caption(total_score_));
+    total_game_score_label_->show();
+}
+
+void GameScreen::subtract_from_total(int points)
+{
+    total_score_ = add_saturated(total_score_, -static_cast<long long>(points));
+    show_total_score();
+}
+
+void GameScreen::on_exit_menu()
+{
+    pause_timers();
+    if (!shell_.confirm_quit()) {
+        resume_timers();
+        return;
+    }
+    leaving_screen_ = true;
+    close();
+    shell_.show_goodbye_screen();
+}
+
+void GameScreen::closeEvent(QCloseEvent* event)
+{
+    if (leaving_screen_) {
+        Timer1_->stop();
+        Timer2_->stop();
+        event->accept();
+        return;
+    }
+    pause_timers();
+    if (shell_.allow_close(leaving_screen_)) {
+        event->accept();
+    } else {
+        resume_timers();
+        event->ignore();
+    }
+}
+
+// The game stands still while the quit question is open: no answer is
+// credited, no game ends and the board does not move behind a question that
+// may yet drop the game. The clock is not stopped, so the bonus reflects the
+// time the player took.
+void GameScreen::pause_timers()
+{
+    Timer1_->stop();
+    Timer2_->stop();
+}
+
+void GameScreen::resume_timers()
+{
+    Timer1_->start();
+    Timer2_->start();
+}
+
+void GameScreen::set_caption(QLabel* label, const std::string& text)
+{
+    label->setText(QString::fromStdString(text));
+}
+
+void GameScreen::set_auto_caption(QLabel* label, const std::string& text)
+{
+    set_caption(label, text);
+    label->adjustSize();
+}
+
+QFont GameScreen::layout_font(const QString& family, double points, bool bold, bool italic)
+{
+    QFont font(family);
+    font.setPixelSize(qRound(points * 96.0 / 72.0));
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}

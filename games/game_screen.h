@@ -1,0 +1,179 @@
+#pragma once
+
+// Start reading here for the game screens. Every game screen (level 1, the
+// four plates, the rearranged digits) runs one problem lifecycle:
+//
+//   start button -> problem posed -> player answers -> Timer1 tick credits it
+//   -> game_end_test -> next problem, or end_game: "Game Over " board,
+//   history record, "show scores" -> score summary
+//
+// GameScreen owns that lifecycle, the controls that carry it (start button,
+// status bar, game-over board, banners, the two 100 ms timers) and the quit
+// family of the window. A screen derives from it, lays out its own answer
+// controls and fills in the hooks: what a problem looks like, how it is
+// answered, and (four plates, rearrange) the hint, the reveal and Combat.
+//
+// A problem is credited by the first Timer1 tick after its answer, never by
+// the answer handler: the answer only shows "Next Problem" or clears
+// answer_pending, and the tick does the arithmetic.
+
+#include <QFont>
+#include <QMainWindow>
+
+#include <cstdint>
+#include <string>
+
+class QAction;
+class QCloseEvent;
+class QLabel;
+class QTimer;
+class QWidget;
+class Shell;
+struct Platform;
+struct ProgramState;
+
+class GameScreen : public QMainWindow {
+    Q_OBJECT
+public:
+    ~GameScreen() override;
+
+    // The timers' handlers; public so that a test can tick with its own clock.
+    void timer1_tick();
+    void timer2_tick();
+
+    std::int16_t total_score() const { return total_score_; }
+    std::int16_t seconds_used() const { return seconds_used_; }
+    int problem_number() const { return problem_number_; }
+    bool problem_active() const { return problem_active_; }
+    bool game_over() const;
+
+protected:
+    // What the start button offers; start_label shows it.
+    enum class StartCaption { start, next_problem, show_scores, play_again };
+
+    // start_image_left: 37 on most screens, 36 on the four-plate screen.
+    GameScreen(Shell& shell, int start_image_left);
+
+    // --- Hooks for the screens ---------------------------------------------
+
+    // Start step 1: hide the previous problem's banners, formulas and marks.
+    virtual void hide_answer_displays() = 0;
+    // The screen's generator; the random source has just been reseeded.
+    virtual void make_problem() = 0;
+    // The last start step: show the answer controls and texts.
+    virtual void show_problem() = 0;
+    // "Play Again" at the end of a Combat game (only the four-plate screen).
+    virtual void play_again() {}
+    // Timer1 step 2, the hint check (four plates, rearrange).
+    virtual void hint_check(double /*elapsed*/) {}
+    // True while a shown hint holds the displayed bonus at 0 (levels 3 to 7,
+    // rearrange). The credit tick computes the bonus afresh because the answer
+    // has hidden the hint by then.
+    virtual bool hint_holds_bonus_at_zero() const { return false; }
+    // The screen's own Timer2 steps (reveal, Combat clocks), run before the
+    // game-over board's ticks; false ends the tick there.
+    virtual bool timer2_screen_steps() { return true; }
+    // Combat's end: a player has five points (four-plate screen only).
+    virtual bool combat_game_won() const { return false; }
+    // end_game's screen-specific part (Combat labels, the winner's greeting).
+    virtual void game_end_extras() {}
+
+    // --- Shared steps for the screens --------------------------------------
+
+    Shell& shell() { return shell_; }
+    Platform& platform();
+    ProgramState& state();
+    bool sound_on() const;
+    bool combat() const;
+
+    double problem_elapsed() const;
+    void show_start_button(StartCaption caption);
+    void hide_start_button();
+    bool start_button_up() const { return start_button_up_; }
+    StartCaption start_caption() const { return start_caption_; }
+
+    // A wrong answer's status bar: no bonus and the penalty as the problem's score.
+    void show_wrong_answer_status(int penalty_points);
+    void show_total_score();
+    // The four-plate and rearrange screens take a wrong answer's penalty at once.
+    void subtract_from_total(int points);
+
+    void credit_answer();
+    bool game_end_test() const;
+    void end_game();
+    // A wrong answer closed by the reveal: its seconds count, "Next Problem"
+    // shows, and the game may end there.
+    void settle_revealed_problem();
+
+    // Captions of the game's controls, sized to their text where the control
+    // sizes itself.
+    static void set_caption(QLabel* label, const std::string& text);
+    static void set_auto_caption(QLabel* label, const std::string& text);
+    // A font of the given family at a point size of the original layout,
+    // which was drawn at 96 dots per inch: pixels keep the layout in place
+    // whatever the desktop's dpi.
+    static QFont layout_font(const QString& family, double points, bool bold = false,
+                             bool italic = false);
+
+    QWidget* client() const { return client_; }
+
+    // Per-game variables; a screen's constructor is its load, so they start fresh.
+    int problem_number_ = 0;
+    int problem_points_ = 0;
+    std::int16_t total_score_ = 0;
+    double problem_start_time_ = 0.0;
+    bool wrong_answer_given_ = false;
+    bool answer_pending_ = false;
+    bool problem_active_ = false;
+    int time_bonus_points_ = 0;
+    std::int16_t seconds_used_ = 0;
+    int game_over_board_ticks_ = 0;
+    bool leaving_screen_ = false;
+
+    // Controls every game screen carries.
+    QLabel* start_image_ = nullptr;
+    QLabel* start_label_ = nullptr;
+    QLabel* start_background_panel_ = nullptr;
+    QWidget* start_dark_ = nullptr;
+    QLabel* status_bar_image_ = nullptr;
+    QLabel* game_level_label_ = nullptr;
+    QLabel* Problem_number_label_ = nullptr;
+    QLabel* average_score_label_ = nullptr;
+    QLabel* time_bonus_ = nullptr;
+    QLabel* score_label_ = nullptr;
+    QLabel* total_game_score_label_ = nullptr;
+    QLabel* chalk_board_ = nullptr;
+    QWidget* advanced_game_over_ = nullptr;
+    QLabel* advanced_well_done_label_ = nullptr;
+    QLabel* happy_face_ = nullptr;
+    QLabel* advanced_game_over_label_ = nullptr;
+    QLabel* solutions_label_ = nullptr;
+    QLabel* correct_image_ = nullptr;
+    QLabel* incorrect_image_ = nullptr;
+    QLabel* hand_icon_image_ = nullptr;
+    QTimer* Timer1_ = nullptr;
+    QTimer* Timer2_ = nullptr;
+    QAction* exit_menu_ = nullptr;
+
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build_start_button(int start_image_left);
+    void build_status_bar();
+    void build_game_over_board();
+    void on_start_clicked();
+    void pose_problem();
+    void show_scores();
+    void update_time_bonus(double elapsed);
+    void on_exit_menu();
+    void pause_timers();
+    void resume_timers();
+
+    Shell& shell_;
+    QWidget* client_ = nullptr;
+    StartCaption start_caption_ = StartCaption::start;
+    bool start_button_up_ = true;
+    bool board_up_ = false;
+    bool start_pressed_ = false;
+};

@@ -1,0 +1,768 @@
+// Whole games on the level-1 screen, played through the shell with the
+// platform doubles: the test chooses the plates through the scripted random
+// values, moves the clock and calls the timers' ticks itself.
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "doubles/platform_doubles.h"
+#include "games/license_level_two.h"
+#include "games/match_test.h"
+#include "shell/game_fonts.h"
+#include "shell/program_state.h"
+#include "shell/shell.h"
+
+namespace {
+
+enum Button { match = 0, no_match = 1 };
+
+// The Rnd value that makes CInt(89 x Rnd + 10) draw this plate number.
+double rnd_for(int plate_number)
+{
+    return (plate_number - 10) / 89.0;
+}
+
+class Level1Game : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        static const bool fonts = (install_game_fonts(), true);
+        (void)fonts;
+        ASSERT_TRUE(work_dir.isValid());
+        old_dir = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(work_dir.path()));
+        state.set_defaults();
+        state.player_name = "Ann Lee";
+        state.player_first_name = "Ann";
+        state.new_player = false;
+        shell = std::make_unique<Shell>(platform, state);
+    }
+
+    void TearDown() override
+    {
+        shell.reset();
+        QDir::setCurrent(old_dir);
+    }
+
+    // Opens the level-1 screen; the real timers are stopped so that only the
+    // test's own ticks move the game.
+    void open(bool keep_real_timers = false)
+    {
+        shell->open_screen_for_level();
+        screen = qobject_cast<license_level_two*>(shell->current_screen());
+        ASSERT_NE(screen, nullptr);
+        if (!keep_real_timers) {
+            timer("Timer1")->stop();
+            timer("Timer2")->stop();
+        }
+    }
+
+    QTimer* timer(const char* name) const { return screen->findChild<QTimer*>(name); }
+    QLabel* label(const char* name) const
+    {
+        auto* found = screen->findChild<QLabel*>(name);
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QString text(const char* name) const { return label(name)->text(); }
+    bool shown(const char* name) const
+    {
+        auto* widget = screen->findChild<QWidget*>(name);
+        EXPECT_NE(widget, nullptr) << name;
+        return widget && widget->isVisible();
+    }
+    QPushButton* button(int index) const
+    {
+        return screen->findChild<QPushButton*>(QStringLiteral("match_command(%1)").arg(index));
+    }
+
+    // Scripts the generator to draw first / second on a plate made to match or not.
+    void script_plate(int first, int second, bool matches)
+    {
+        ASSERT_EQ(find_matches(first, second).any_match, matches)
+            << first << "/" << second << " would make the generator draw on";
+        doubles.random.script({rnd_for(first), matches ? 0.75 : 0.25, rnd_for(second)});
+    }
+
+    void click_start()
+    {
+        QLabel* start = label("start_image");
+        ASSERT_TRUE(start->isVisible());
+        QTest::mouseClick(start, Qt::LeftButton);
+    }
+
+    void click_answer(int index)
+    {
+        ASSERT_TRUE(button(index)->isVisible());
+        ASSERT_TRUE(button(index)->isEnabled());
+        QTest::mouseClick(button(index), Qt::LeftButton);
+    }
+
+    void tick(double seconds_later = 0.0)
+    {
+        doubles.clock.advance(seconds_later);
+        screen->timer1_tick();
+    }
+
+    // One problem: posed, a first tick, answered after `answer_at` seconds and
+    // credited by a tick at `credit_at` seconds into it.
+    void play(int first, int second, bool matches, int answer, double answer_at = 1.0,
+              double credit_at = -1.0)
+    {
+        script_plate(first, second, matches);
+        click_start();
+        tick(0.1);
+        doubles.clock.advance(answer_at - 0.1);
+        click_answer(answer);
+        tick(credit_at < 0 ? 0.05 : credit_at - answer_at);
+    }
+
+    std::string history() const
+    {
+        QFile file("droad.txt");
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return file.readAll().toStdString();
+    }
+
+    QTemporaryDir work_dir;
+    QString old_dir;
+    PlatformDoubles doubles;
+    Platform platform = doubles.platform();
+    ProgramState state;
+    std::unique_ptr<Shell> shell;
+    license_level_two* screen = nullptr;
+};
+
+} // namespace
+
+// --- Load ------------------------------------------------------------------------
+
+TEST_F(Level1Game, LoadShowsOnlyTheStartButtonAndLevel)
+{
+    open();
+    EXPECT_EQ(screen->objectName(), "license_level_two");
+    EXPECT_EQ(screen->windowTitle(), " Digitroad");
+    EXPECT_EQ(screen->centralWidget()->size(), QSize(632, 404));
+    EXPECT_EQ(screen->minimumSize(), screen->maximumSize());
+    EXPECT_EQ(screen->size(), QSize(632, 404 + screen->menuBar()->height()));
+    EXPECT_TRUE(screen->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(screen->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(screen->windowFlags() & Qt::WindowMaximizeButtonHint);
+
+    EXPECT_EQ(text("start_label"), "start");
+    EXPECT_TRUE(shown("start_image"));
+    EXPECT_TRUE(shown("start_background_panel"));
+    EXPECT_FALSE(shown("start_dark"));
+    EXPECT_EQ(text("game_level_label"), "Level 1");
+    EXPECT_TRUE(shown("game_level_label"));
+    for (const char* hidden : {"Problem_number_label", "average_score_label", "time_bonus", "score_label",
+                               "total_game_score_label", "plate_picture(0)", "match_command(0)",
+                               "match_command(1)", "instructions_textbox", "chalk_board",
+                               "correct_image", "incorrect_image", "explain_incorrect_answer_label",
+                               "hand_icon_image"})
+        EXPECT_FALSE(shown(hidden)) << hidden;
+    EXPECT_EQ(text("advanced_well_done_label"), "Well Done, Ann!!!");
+    EXPECT_EQ(text("advanced_game_over_label"), "Game Over ");
+    EXPECT_EQ(text("solutions_label"), "SOLUTIONS");
+    EXPECT_EQ(label("correct_image")->pos(), QPoint(196, 164));
+    EXPECT_EQ(label("incorrect_image")->pos(), QPoint(196, 164));
+    EXPECT_EQ(label("chalk_board")->geometry(), QRect(6, 187, 619, 205));
+    EXPECT_EQ(screen->findChild<QWidget*>("start_dark")->geometry(), QRect(41, 44, 34, 34));
+    EXPECT_EQ(screen->findChild<QWidget*>("instructions_textbox")->geometry(),
+              QRect(115, 173, 420, 191));
+    EXPECT_EQ(state.time_trial_seconds, 60);
+}
+
+TEST_F(Level1Game, TimersTickEveryTenthOfASecond)
+{
+    open(true);
+    for (const char* name : {"Timer1", "Timer2"}) {
+        ASSERT_NE(timer(name), nullptr) << name;
+        EXPECT_EQ(timer(name)->interval(), 100) << name;
+        EXPECT_TRUE(timer(name)->isActive()) << name;
+    }
+}
+
+TEST_F(Level1Game, PendingCombatBecomesATenProblemGame)
+{
+    state.set_game_kind(GameKind::combat);
+    open();
+    EXPECT_EQ(state.game_kind, GameKind::ten_problem);
+    EXPECT_FALSE(state.combat_game);
+    EXPECT_FALSE(state.time_trial_game);
+}
+
+// --- Posing a problem ---------------------------------------------------------------
+
+TEST_F(Level1Game, StartPosesASeededPlateWithItsButtonsAndRules)
+{
+    open();
+    script_plate(23, 18, false);
+    click_start();
+    EXPECT_EQ(doubles.random.reseeds, 1);
+    EXPECT_EQ(text("plate_number_label(0)"), "23");
+    EXPECT_EQ(text("plate_number_label(1)"), "18");
+    EXPECT_TRUE(shown("plate_picture(0)"));
+    EXPECT_EQ(button(match)->text(), "Match");
+    EXPECT_EQ(button(no_match)->text(), " No Match");
+    EXPECT_TRUE(button(match)->isVisible() && button(match)->isEnabled());
+    EXPECT_TRUE(button(no_match)->isVisible() && button(no_match)->isEnabled());
+    auto* rules = screen->findChild<QPlainTextEdit*>("instructions_textbox");
+    EXPECT_TRUE(rules->isVisible());
+    EXPECT_TRUE(rules->isReadOnly());
+    EXPECT_EQ(rules->toPlainText(),
+              QString::fromLatin1(license_level_two::instructions_text).replace("\r\n", "\n"));
+    EXPECT_TRUE(rules->toPlainText().startsWith("The two numbers on the license plate match"));
+    EXPECT_EQ(text("Problem_number_label"), "Problem  1 of 10");
+    EXPECT_TRUE(shown("Problem_number_label"));
+    EXPECT_EQ(text("time_bonus"), "Time Bonus 25");
+    for (const char* gone : {"start_image", "start_label", "start_background_panel", "start_dark"})
+        EXPECT_FALSE(shown(gone)) << gone;
+    EXPECT_EQ(label("plate_picture(0)")->cursor().shape(), Qt::ForbiddenCursor);
+}
+
+TEST_F(Level1Game, HourglassLastsUntilTheNextTick)
+{
+    open();
+    script_plate(23, 18, false);
+    click_start();
+    EXPECT_EQ(screen->cursor().shape(), Qt::WaitCursor);
+    tick(0.1);
+    EXPECT_NE(screen->cursor().shape(), Qt::WaitCursor);
+}
+
+TEST_F(Level1Game, FirstTickShowsBonus27AndScore127)
+{
+    open();
+    script_plate(23, 18, false);
+    click_start();
+    tick(0.1);
+    EXPECT_EQ(text("time_bonus"), "Time Bonus  27");
+    EXPECT_EQ(text("score_label"), "Score  127");
+    EXPECT_TRUE(shown("time_bonus"));
+    EXPECT_TRUE(shown("score_label"));
+    EXPECT_FALSE(shown("average_score_label")); // only from the second problem
+}
+
+// --- Crediting a right answer at the edges of the bonus -----------------------------
+
+struct CreditCase {
+    const char* name;
+    double credit_at; // seconds into the problem of the crediting tick
+    int total;
+};
+
+class RightAnswerCredit : public Level1Game, public ::testing::WithParamInterface<CreditCase> {};
+
+TEST_P(RightAnswerCredit, EarnsHundredAndTheBonusAtTheCreditingTick)
+{
+    open();
+    const double t = GetParam().credit_at;
+    play(23, 18, false, no_match, std::min(t, 0.2), t);
+    EXPECT_EQ(screen->total_score(), GetParam().total);
+    EXPECT_EQ(text("total_game_score_label").toStdString(),
+              "Total Score  " + std::to_string(GetParam().total));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, RightAnswerCredit,
+    ::testing::Values(CreditCase{"within_half_a_second_27", 0.3, 127},
+                      CreditCase{"five_ninths_rounds_to_even_26", 5.0 / 9.0, 126},
+                      CreditCase{"one_point_seven_25", 1.7, 125},
+                      CreditCase{"twenty_nine_point_four_1", 29.4, 101},
+                      CreditCase{"twenty_nine_point_four_five_0", 29.45, 100},
+                      CreditCase{"after_thirty_seconds_100", 45.0, 100}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Regression: a problem open across midnight must score like any other; time
+// comes from a clock that never goes backwards.
+TEST_F(Level1Game, ProblemOverMidnightScoresNormally)
+{
+    doubles.clock.now = 86399.8;
+    open();
+    play(23, 18, false, no_match, 0.2, 0.5);
+    EXPECT_EQ(screen->total_score(), 127);
+}
+
+// --- Answers and their displays ---------------------------------------------------------
+
+TEST_F(Level1Game, RightMatchShowsThePlatesFormulas)
+{
+    open();
+    script_plate(26, 93, true);
+    click_start();
+    click_answer(match);
+    EXPECT_TRUE(shown("correct_image"));
+    EXPECT_FALSE(shown("incorrect_image"));
+    EXPECT_TRUE(button(match)->isVisible());
+    EXPECT_FALSE(button(match)->isEnabled());
+    EXPECT_FALSE(button(no_match)->isVisible());
+    EXPECT_FALSE(shown("instructions_textbox"));
+    EXPECT_EQ(text("correct_answer_explanation_one").simplified(), "2 x 6 = 9 + 3");
+    EXPECT_EQ(text("correct_answer_explanation_two").simplified(), "6 / 2 = 9 / 3");
+    EXPECT_EQ(text("correct_answer_explanation_three"), "");
+    EXPECT_TRUE(shown("correct_answer_explanation_one"));
+    EXPECT_TRUE(shown("correct_answer_explanation_two"));
+    EXPECT_EQ(text("start_label"), "Next Problem");
+    EXPECT_TRUE(shown("start_image"));
+    EXPECT_EQ(text("total_game_score_label"), "Total Score  0");
+    EXPECT_TRUE(shown("total_game_score_label"));
+}
+
+TEST_F(Level1Game, RightMatchShowsOnlyTheFirstThreeOfFourFormulas)
+{
+    open();
+    script_plate(26, 62, true);
+    click_start();
+    click_answer(match);
+    const MatchResult all = find_matches(26, 62);
+    ASSERT_EQ(all.match_count, 4);
+    EXPECT_EQ(text("correct_answer_explanation_one").toStdString(), all.match_formulas[0]);
+    EXPECT_EQ(text("correct_answer_explanation_two").toStdString(), all.match_formulas[1]);
+    EXPECT_EQ(text("correct_answer_explanation_three").toStdString(), all.match_formulas[2]);
+}
+
+TEST_F(Level1Game, RightNoMatchShowsTheBannerAndNoFormula)
+{
+    open();
+    script_plate(23, 18, false);
+    click_start();
+    click_answer(no_match);
+    EXPECT_TRUE(shown("correct_image"));
+    EXPECT_FALSE(button(match)->isVisible());
+    EXPECT_TRUE(button(no_match)->isVisible());
+    EXPECT_FALSE(shown("correct_answer_explanation_one"));
+    EXPECT_FALSE(shown("explain_incorrect_answer_label"));
+}
+
+TEST_F(Level1Game, WrongMatchCostsFiftyAtTheNextTick)
+{
+    open();
+    script_plate(23, 18, false);
+    click_start();
+    tick(0.1);
+    click_answer(match);
+    EXPECT_TRUE(shown("incorrect_image"));
+    EXPECT_FALSE(shown("correct_image"));
+    EXPECT_EQ(text("explain_incorrect_answer_label"), "There is no match.");
+    EXPECT_TRUE(shown("explain_incorrect_answer_label"));
+    EXPECT_EQ(text("time_bonus"), "Time Bonus 0");
+    EXPECT_EQ(text("score_label"), "Score -50");
+    EXPECT_FALSE(button(match)->isVisible());
+    EXPECT_FALSE(button(no_match)->isVisible());
+    EXPECT_EQ(text("total_game_score_label"), "Total Score  0");
+    EXPECT_EQ(text("start_label"), "Next Problem");
+
+    tick(0.1);
+    EXPECT_EQ(screen->total_score(), -50);
+    EXPECT_EQ(text("total_game_score_label"), "Total Score -50");
+    // The bonus is never recomputed after a wrong answer.
+    tick(0.1);
+    EXPECT_EQ(text("time_bonus"), "Time Bonus 0");
+}
+
+TEST_F(Level1Game, WrongNoMatchExplainsTheMatch)
+{
+    open();
+    script_plate(16, 33, true);
+    click_start();
+    click_answer(no_match);
+    EXPECT_EQ(text("explain_incorrect_answer_label"), "There is a match.");
+    EXPECT_TRUE(shown("explain_incorrect_answer_label"));
+    EXPECT_EQ(text("correct_answer_explanation_one").simplified(), "1 x 6 = 3 + 3");
+    EXPECT_TRUE(shown("correct_answer_explanation_one"));
+}
+
+TEST_F(Level1Game, NextProblemClearsThePreviousAnswer)
+{
+    open();
+    script_plate(16, 33, true);
+    click_start();
+    click_answer(no_match);
+    tick(0.1);
+    script_plate(23, 18, false);
+    click_start();
+    for (const char* gone : {"incorrect_image", "correct_image", "explain_incorrect_answer_label",
+                             "correct_answer_explanation_one"})
+        EXPECT_FALSE(shown(gone)) << gone;
+    EXPECT_EQ(text("Problem_number_label"), "Problem  2 of 10");
+    EXPECT_EQ(text("time_bonus"), "Time Bonus 25");
+}
+
+// Regression: "Next Problem" clicked before the crediting tick lost the answer.
+TEST_F(Level1Game, QuickNextProblemStillCreditsTheAnswer)
+{
+    open();
+    script_plate(23, 18, false);
+    click_start();
+    doubles.clock.advance(0.2);
+    click_answer(no_match);
+    script_plate(26, 93, true);
+    click_start();
+    EXPECT_EQ(screen->total_score(), 127);
+    EXPECT_EQ(screen->problem_number(), 2);
+    EXPECT_EQ(text("plate_number_label(0)"), "26");
+}
+
+// --- Ten Problem Game ----------------------------------------------------------------
+
+TEST_F(Level1Game, AverageRoundsDownFromTheSecondProblem)
+{
+    open();
+    play(23, 18, false, no_match, 0.2, 0.3); // 127
+    EXPECT_EQ(text("average_score_label"), "Average Score 127");
+    play(23, 18, false, match);              // -50
+    play(23, 18, false, match);              // -50
+    EXPECT_EQ(text("average_score_label"), "Average Score 9");
+    play(23, 18, false, match);              // -50: -23 / 4 = -5.75
+    EXPECT_EQ(text("average_score_label"), "Average Score-6");
+    EXPECT_TRUE(shown("average_score_label"));
+}
+
+TEST_F(Level1Game, TenthCreditEndsTheGameAndWritesItsRecord)
+{
+    open();
+    for (int i = 0; i < 9; ++i)
+        play(23, 18, false, no_match, 0.2, 0.3);
+    EXPECT_FALSE(screen->game_over());
+    EXPECT_EQ(history(), "");
+    play(26, 93, true, match, 0.2, 0.3);
+    EXPECT_TRUE(screen->game_over());
+    EXPECT_EQ(screen->total_score(), 1270);
+    EXPECT_EQ(text("start_label"), "show scores");
+    EXPECT_TRUE(shown("start_image"));
+    EXPECT_TRUE(shown("chalk_board"));
+    EXPECT_TRUE(shown("advanced_game_over"));
+    EXPECT_FALSE(shown("correct_image"));
+    EXPECT_EQ(history(), "\"Ann Lee\",\"03-14-2001\",1,#FALSE#,1270,30\r\n");
+    EXPECT_EQ(state.last_game_score, 1270);
+}
+
+TEST_F(Level1Game, TenWrongAnswersRecordMinus500)
+{
+    open();
+    for (int i = 0; i < 10; ++i)
+        play(23, 18, false, match);
+    EXPECT_TRUE(screen->game_over());
+    EXPECT_EQ(text("total_game_score_label"), "Total Score -500");
+    EXPECT_EQ(history(), "\"Ann Lee\",\"03-14-2001\",1,#FALSE#,-500,30\r\n");
+}
+
+// Regression: a quick click on "Next Problem" after the tenth answer posed an
+// eleventh problem instead of ending the game.
+TEST_F(Level1Game, QuickClickAfterTheTenthAnswerEndsTheGame)
+{
+    open();
+    for (int i = 0; i < 9; ++i)
+        play(23, 18, false, match);
+    script_plate(23, 18, false);
+    click_start();
+    click_answer(match);
+    click_start();
+    EXPECT_TRUE(screen->game_over());
+    EXPECT_EQ(screen->problem_number(), 10);
+    EXPECT_EQ(text("start_label"), "show scores");
+    EXPECT_EQ(history(), "\"Ann Lee\",\"03-14-2001\",1,#FALSE#,-500,30\r\n");
+}
+
+// --- Time Trial ---------------------------------------------------------------------------
+
+TEST_F(Level1Game, TimeTrialEndsAtTheFirstCreditThatReachesSixtySeconds)
+{
+    state.set_game_kind(GameKind::time_trial);
+    open();
+    script_plate(23, 18, false);
+    click_start();
+    EXPECT_EQ(text("Problem_number_label"), "");
+    tick(0.1);
+    EXPECT_EQ(text("Problem_number_label"), "Time Left 60");
+    doubles.clock.advance(12.5);
+    click_answer(no_match);
+    tick(0.1); // credited 12.7 s in: 12 seconds used
+    EXPECT_EQ(screen->seconds_used(), 12);
+
+    play(23, 18, false, no_match, 30.0, 30.2); // 42 used
+    play(23, 18, false, no_match, 17.0, 17.5); // 59 used
+    EXPECT_FALSE(screen->game_over());
+
+    script_plate(23, 18, false);
+    click_start();
+    tick(1.2);
+    EXPECT_EQ(text("Problem_number_label"), "Time Left 0");
+    EXPECT_FALSE(screen->game_over()); // the last problem is played to its end
+    doubles.clock.advance(1.0);
+    click_answer(no_match);
+    tick(0.1);
+    EXPECT_TRUE(screen->game_over());
+    EXPECT_EQ(screen->seconds_used(), 61);
+    EXPECT_FALSE(shown("average_score_label"));
+    const int total = screen->total_score();
+    EXPECT_EQ(history(), "\"Ann Lee\",\"03-14-2001\",1,#TRUE#," + std::to_string(total) + ",30\r\n");
+}
+
+TEST_F(Level1Game, TimeTrialAnsweredWithinASecondNeverEnds)
+{
+    state.set_game_kind(GameKind::time_trial);
+    open();
+    for (int i = 0; i < 30; ++i)
+        play(23, 18, false, no_match, 0.3, 0.5);
+    EXPECT_FALSE(screen->game_over());
+    EXPECT_EQ(screen->seconds_used(), 0);
+    EXPECT_EQ(screen->total_score(), 30 * 127);
+}
+
+// Regression: the 16-bit total wrapped to a large negative score.
+TEST_F(Level1Game, EndlessTimeTrialTotalStopsAtTheSixteenBitLimit)
+{
+    state.set_game_kind(GameKind::time_trial);
+    open();
+    for (int i = 0; i < 260; ++i)
+        play(23, 18, false, no_match, 0.2, 0.3);
+    EXPECT_EQ(screen->total_score(), 32767);
+    EXPECT_EQ(text("total_game_score_label"), "Total Score  32767");
+}
+
+// --- Sound cues ----------------------------------------------------------------------------
+
+class Level1Cues : public Level1Game, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(Level1Cues, FollowTheSoundSettingExceptRightAnswerAndNewProblem)
+{
+    state.sound_on = GetParam();
+    open();
+    play(23, 18, false, no_match, 0.2, 0.3); // right
+    for (int i = 0; i < 9; ++i)
+        play(23, 18, false, match);          // wrong
+    ASSERT_TRUE(screen->game_over());
+    for (int i = 0; i < 10; ++i)
+        screen->timer2_tick();
+
+    const int when_on = GetParam() ? 1 : 0;
+    const RecordingSound& sound = doubles.sound;
+    EXPECT_EQ(sound.count(SoundCue::new_problem), 10);
+    EXPECT_EQ(sound.count(SoundCue::right_answer), 1);
+    EXPECT_EQ(sound.count(SoundCue::click), 10 * when_on);
+    EXPECT_EQ(sound.count(SoundCue::wrong_answer), 9 * when_on);
+    EXPECT_EQ(sound.count(SoundCue::game_over), when_on);
+    if (GetParam()) {
+        // The click comes before the new problem's sound.
+        ASSERT_GE(sound.played.size(), 2u);
+        EXPECT_EQ(sound.played[0], SoundCue::click);
+        EXPECT_EQ(sound.played[1], SoundCue::new_problem);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sound, Level1Cues, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "on" : "off"; });
+
+// --- Game-over board ------------------------------------------------------------------------
+
+TEST_F(Level1Game, BoardCheersAtTheTenthTickAndGoesAtTheFortieth)
+{
+    open();
+    for (int i = 0; i < 10; ++i)
+        play(23, 18, false, match);
+    ASSERT_TRUE(shown("chalk_board"));
+    for (int i = 1; i <= 9; ++i)
+        screen->timer2_tick();
+    EXPECT_EQ(doubles.sound.count(SoundCue::game_over), 0);
+    screen->timer2_tick();
+    EXPECT_EQ(doubles.sound.count(SoundCue::game_over), 1);
+    for (int i = 11; i <= 39; ++i)
+        screen->timer2_tick();
+    EXPECT_TRUE(shown("chalk_board"));
+    screen->timer2_tick();
+    EXPECT_FALSE(shown("chalk_board"));
+    for (int i = 0; i < 50; ++i)
+        screen->timer2_tick();
+    EXPECT_EQ(doubles.sound.count(SoundCue::game_over), 1);
+    EXPECT_TRUE(shown("start_image"));
+    EXPECT_EQ(text("start_label"), "show scores");
+}
+
+TEST_F(Level1Game, ShowScoresLeavesWithoutTheQuitQuestion)
+{
+    open();
+    for (int i = 0; i < 10; ++i)
+        play(23, 18, false, match);
+    const std::size_t cues_before = doubles.sound.played.size();
+    QPointer<license_level_two> game = screen;
+    click_start();
+    EXPECT_TRUE(doubles.dialogs.shown.empty()); // an unscripted question would have thrown
+    ASSERT_GT(doubles.sound.played.size(), cues_before);
+    EXPECT_EQ(doubles.sound.played[cues_before], SoundCue::click);
+    EXPECT_NE(shell->current_screen(), game.data());
+    EXPECT_TRUE(!game || !game->isVisible());
+    EXPECT_EQ(history(), "\"Ann Lee\",\"03-14-2001\",1,#FALSE#,-500,30\r\n"); // written once
+}
+
+// --- Pressed look -----------------------------------------------------------------------------
+
+TEST_F(Level1Game, PressedLookGoesOnlyWhenDraggedLeftOrUp)
+{
+    open();
+    QLabel* start = label("start_image");
+    QTest::mousePress(start, Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_TRUE(shown("start_dark"));
+    QMouseEvent right_down(QEvent::MouseMove, QPointF(500, 500), start->mapToGlobal(QPointF(500, 500)),
+                           Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(start, &right_down);
+    EXPECT_TRUE(shown("start_dark"));
+    QMouseEvent left(QEvent::MouseMove, QPointF(-1, 20), start->mapToGlobal(QPointF(-1, 20)),
+                     Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(start, &left);
+    EXPECT_FALSE(shown("start_dark"));
+}
+
+// --- Quit family ---------------------------------------------------------------------------------
+
+TEST_F(Level1Game, ExitAnsweredNoKeepsTheGameAndItsTimers)
+{
+    open(true);
+    script_plate(23, 18, false);
+    click_start();
+    screen->timer1_tick();
+    doubles.dialogs.answers.push_back(false);
+    screen->findChild<QAction*>("exit_menu")->trigger();
+    ASSERT_EQ(doubles.dialogs.shown.size(), 1u);
+    EXPECT_EQ(doubles.dialogs.shown[0].title, "Quit?");
+    EXPECT_EQ(doubles.dialogs.shown[0].text, "Are You Sure You Want To Quit?");
+    EXPECT_FALSE(doubles.dialogs.shown[0].yes_is_default);
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_EQ(shell->current_screen(), screen);
+    EXPECT_TRUE(timer("Timer1")->isActive());
+    EXPECT_TRUE(timer("Timer2")->isActive());
+    EXPECT_TRUE(screen->problem_active());
+    EXPECT_TRUE(button(no_match)->isEnabled());
+    EXPECT_EQ(shell->goodbye_screen(), nullptr);
+}
+
+// While the quit question is open the game stands still: nothing is credited
+// and no game ends behind a question that may drop the game.
+TEST_F(Level1Game, TimersPauseWhileTheQuitQuestionIsOpen)
+{
+    class WatchingDialogs final : public Dialogs {
+    public:
+        std::function<void()> on_question;
+        bool ask_yes_no(std::string_view, std::string_view, MessageIcon, bool) override
+        {
+            on_question();
+            return false;
+        }
+        void show_message(std::string_view, std::string_view, MessageIcon) override {}
+    } dialogs;
+    Platform watched{doubles.clock, doubles.random, doubles.sound, doubles.beeper, dialogs,
+                     doubles.printer};
+    shell = std::make_unique<Shell>(watched, state);
+    open(true);
+    std::vector<bool> running;
+    dialogs.on_question = [&] {
+        running.push_back(timer("Timer1")->isActive());
+        running.push_back(timer("Timer2")->isActive());
+    };
+    screen->findChild<QAction*>("exit_menu")->trigger();
+    screen->close();
+    EXPECT_EQ(running, std::vector<bool>({false, false, false, false}));
+    EXPECT_TRUE(timer("Timer1")->isActive());
+    EXPECT_TRUE(timer("Timer2")->isActive());
+}
+
+TEST_F(Level1Game, ExitIsATopLevelMenuItem)
+{
+    open();
+    auto* exit = screen->findChild<QAction*>("exit_menu");
+    ASSERT_NE(exit, nullptr);
+    EXPECT_EQ(exit->text(), "Exit");
+    EXPECT_TRUE(screen->menuBar()->actions().contains(exit));
+    EXPECT_EQ(exit->menu(), nullptr);
+}
+
+TEST_F(Level1Game, ExitAnsweredYesClosesWithoutRecordAndSaysGoodbye)
+{
+    open();
+    play(23, 18, false, no_match);
+    QPointer<license_level_two> game = screen;
+    doubles.dialogs.answers.push_back(true);
+    screen->findChild<QAction*>("exit_menu")->trigger();
+    EXPECT_EQ(doubles.dialogs.shown.size(), 1u); // asked once, not again by the close
+    EXPECT_TRUE(!game || !game->isVisible());
+    ASSERT_NE(shell->goodbye_screen(), nullptr);
+    EXPECT_TRUE(shell->goodbye_screen()->isVisible());
+    EXPECT_EQ(history(), "");
+}
+
+TEST_F(Level1Game, CloseBoxAnsweredNoKeepsTheGame)
+{
+    open(true);
+    script_plate(23, 18, false);
+    click_start();
+    doubles.dialogs.answers.push_back(false);
+    EXPECT_FALSE(screen->close());
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_TRUE(timer("Timer1")->isActive());
+    EXPECT_TRUE(timer("Timer2")->isActive());
+    click_answer(no_match); // the problem is still open
+    EXPECT_TRUE(shown("correct_image"));
+}
+
+TEST_F(Level1Game, CloseBoxAnsweredYesClosesAndSaysGoodbye)
+{
+    open();
+    script_plate(23, 18, false);
+    click_start();
+    QPointer<license_level_two> game = screen;
+    doubles.dialogs.answers.push_back(true);
+    EXPECT_TRUE(screen->close());
+    EXPECT_TRUE(!game || !game->isVisible());
+    ASSERT_NE(shell->goodbye_screen(), nullptr);
+    EXPECT_EQ(history(), "");
+}
+
+// --- Pictures of the screen, for a person to look at -----------------------------------------
+// Run with --gtest_also_run_disabled_tests; the PNGs go to $DIGITROAD_SHOTS or /tmp.
+
+TEST_F(Level1Game, DISABLED_RenderScreens)
+{
+    const QString dir = qEnvironmentVariableIsSet("DIGITROAD_SHOTS")
+                            ? qEnvironmentVariable("DIGITROAD_SHOTS")
+                            : QStringLiteral("/tmp");
+    const auto save = [&](const char* name) {
+        const QPixmap shot = screen->grab();
+        ASSERT_FALSE(shot.isNull());
+        ASSERT_TRUE(shot.save(dir + "/" + name + ".png"));
+    };
+    open();
+    save("level1_start");
+    script_plate(26, 93, true);
+    click_start();
+    tick(0.1);
+    save("level1_problem");
+    click_answer(match);
+    tick(0.1);
+    save("level1_right");
+    script_plate(16, 33, true);
+    click_start();
+    tick(0.1);
+    click_answer(no_match);
+    save("level1_wrong");
+    tick(0.1);
+    for (int i = 0; i < 8; ++i)
+        play(23, 18, false, no_match, 0.4, 0.5);
+    save("level1_game_over");
+}
