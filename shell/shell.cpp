@@ -1,10 +1,17 @@
 #include "shell/shell.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "games/license_explanation_form_2.h"
+#include "games/license_level_two.h"
+#include "scores/show_scores_form.h"
+#include "shell/good_bye_form.h"
+#include "shell/name_form.h"
 #include "shell/screen_geometry.h"
+#include "shell/startup_form.h"
 
 namespace {
 
@@ -32,15 +39,28 @@ Shell::~Shell()
 
 bool Shell::start()
 {
-    state_.set_defaults();
-    open_sign_in();
+    // The splash's load is the start-up; it may end the program before any
+    // window shows (the large-font question answered No).
+    auto* splash = new startup_form(*this);
+    if (!splash->load()) {
+        delete splash;
+        return false;
+    }
+    adopt(splash);
     return true;
 }
 
-void Shell::open_sign_in() { adopt(placeholder("The sign-in screen")); }
-void Shell::open_tutorial() { adopt(placeholder("The tutorial")); }
-void Shell::open_screen_for_level() { adopt(placeholder("The game screen")); }
-void Shell::open_score_summary() { adopt(placeholder("The score summary")); }
+void Shell::open_sign_in() { adopt(new name_form(*this)); }
+void Shell::open_tutorial() { adopt(new license_explanation_form_2(*this)); }
+void Shell::open_screen_for_level()
+{
+    if (state_.current_level == 1) {
+        adopt(new license_level_two(*this));
+        return;
+    }
+    adopt(placeholder("The game screen"));
+}
+void Shell::open_score_summary() { adopt(new show_scores_form(*this)); }
 
 bool Shell::confirm_quit()
 {
@@ -48,7 +68,28 @@ bool Shell::confirm_quit()
                                         MessageIcon::question, false);
 }
 
-void Shell::show_goodbye_screen() {}
+void Shell::show_goodbye_screen()
+{
+    if (!goodbye_) {
+        goodbye_ = new Good_bye_form(*this);
+        goodbye_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    goodbye_->show();
+    goodbye_->raise();
+    goodbye_->activateWindow();
+}
+
+void Shell::end_program()
+{
+    if (ended_)
+        return;
+    ended_ = true;
+    emit program_ended();
+    // exit() leaves the event loop without closing any window, so no screen's
+    // close handler gets the chance to ask its question again. (quit() would
+    // first try to close every window.)
+    QCoreApplication::exit(0);
+}
 
 bool Shell::allow_close(bool leaving_screen)
 {
@@ -62,6 +103,12 @@ bool Shell::allow_close(bool leaving_screen)
 
 void Shell::adopt(QWidget* screen)
 {
+    // A screen closes itself before it hands over. Should one still be up,
+    // it goes without its close handler, so two screens are never open.
+    if (current_ && current_ != screen && current_->isVisible()) {
+        current_->hide();
+        current_->deleteLater();
+    }
     screen->setAttribute(Qt::WA_DeleteOnClose);
     current_ = screen;
     screen->show();

@@ -40,13 +40,22 @@ public:
 
     // "Are You Sure You Want To Quit?"; true only for Yes.
     bool confirm_quit();
+    // Opens the goodbye window in front of everything, or only raises it when
+    // it is already up; whatever screen is open stays open behind it.
     void show_goodbye_screen();
+    // The one way the program ends: at once, without asking any open screen
+    // whether it may close.
+    void end_program();
+    bool program_has_ended() const { return ended_; }
     // What a sign-in, game or score screen does when its window is being
     // closed: true when the close may go on.
     bool allow_close(bool leaving_screen);
 
     QWidget* current_screen() const { return current_; }
     QWidget* goodbye_screen() const { return goodbye_; }
+
+signals:
+    void program_ended();
 
 private:
     void adopt(QWidget* screen);
@@ -55,4 +64,5 @@ private:
     ProgramState& state_;
     QPointer<QWidget> current_;
     QPointer<QWidget> goodbye_;
+    bool ended_ = false;
 };

@@ -1,0 +1,186 @@
+#include "games/license_explanation_form_2.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QTextEdit>
+#include <QPushButton>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "assets/pictures.h"
+#include "games/tutorial_examples.h"
+#include "shell/form_controls.h"
+#include "shell/number_forms.h"
+#include "shell/screen_geometry.h"
+#include "shell/shell.h"
+#include "shell/sound_cues.h"
+
+namespace {
+
+const QColor cyan(0, 255, 255);
+const QColor red(255, 0, 0);
+const QColor yellow(255, 255, 0);
+
+// The paragraphs end as the rules were always written: two blanks after the
+// first, one after the second, one before the third.
+const char* const rules_text =
+    "The two numbers on the license plate match if adding, subtracting, multiplying, or "
+    "dividing the digits of one of the numbers is equal to adding, subtracting, multiplying "
+    "or dividing the digits of the other number.  \r\n"
+    "\r\n"
+    "Also they match if the product or sum of the digits of one number equals the other "
+    "number. \r\n"
+    "\r\n"
+    " Finally they also match if the product of one of the numbers by an integer equals the "
+    "other number.\r\n";
+
+QString plain(int n) { return QString::fromStdString(plain_number(n)); }
+
+} // namespace
+
+license_explanation_form_2::license_explanation_form_2(Shell& shell, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), shell_(shell)
+{
+    setObjectName("license_explanation_form_2");
+    setWindowTitle(" Digitroad - Explanation");
+    setWindowIcon(app_icon());
+    setFixedSize(twips_size(9480, 6345));
+    paint_background(this, cyan);
+
+    const QFont title = form_font("Arial", 15.75, true);
+    const QFont button = form_font("Arial", 12, true);
+
+    add_label(this, "Label1", "Welcome to Digitroad!", title, red, twips_rect(1710, 45, 7290, 405),
+              Qt::AlignHCenter | Qt::AlignTop);
+    add_label(this, "Label3", "Can you find the License Plate with two matching numbers?",
+              form_font("Arial", 12, true), red, twips_rect(1665, 450, 7410, 405),
+              Qt::AlignHCenter | Qt::AlignTop);
+    add_label(this, "rules_label", "Matching Rules", title, red, twips_rect(195, 825, 1815, 1035));
+
+    auto* rules = new QTextEdit(this);
+    rules->setObjectName("instructions_textbox");
+    rules->setFont(form_font("Arial", 12));
+    rules->setGeometry(twips_rect(2220, 825, 6300, 2865));
+    rules->setReadOnly(true);
+    // A narrow margin, as the rules were laid out for, keeps the whole text in view.
+    rules->document()->setDocumentMargin(2);
+    // The box shows lines, not line ends: the final one would only add an
+    // empty line below the text and push a scroll bar into the box.
+    QString shown_rules = QString::fromLatin1(rules_text).replace("\r\n", "\n");
+    shown_rules.chop(1);
+    rules->setPlainText(shown_rules);
+    // Lines as close as the font's own spacing, as the box was designed for;
+    // the text layout would otherwise add a pixel a line and need a scroll bar.
+    QTextCursor all(rules->document());
+    all.select(QTextCursor::Document);
+    QTextBlockFormat spacing;
+    spacing.setLineHeight(rules->fontMetrics().lineSpacing(), QTextBlockFormat::FixedHeight);
+    all.mergeBlockFormat(spacing);
+    rules->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rules->viewport()->setCursor(Qt::ForbiddenCursor);
+
+    auto* play_command = add_button(this, "play_command", "Play!", form_font("Arial", 21.75, true),
+                                    twips_rect(195, 2355, 1350, 660));
+
+    add_label(this, "Label2", "Examples", title, red, twips_rect(195, 3795, 2025, 435));
+    add_label(this, "Label7", "(By clicking, you can see as many examples as you like.)",
+              form_font("Arial", 9.75), red, twips_rect(60, 4395, 2025, 735));
+
+    add_label(this, "Label4", "Match!", title, red, twips_rect(2280, 3795, 2370, 360),
+              Qt::AlignHCenter | Qt::AlignTop);
+    QLabel* left_plate = add_plate(0, twips_rect(2280, 4200, 2370, 1185));
+    // The design text of the first example: its formula line still has the
+    // single blanks of the designer, not the sign blanks a click brings.
+    add_plate_number(left_plate, 0, "31", twips_rect(390, 285, 630, 480));
+    add_plate_number(left_plate, 1, "11", twips_rect(1545, 330, 630, 480));
+    correct_answer_explanation_one_ =
+        add_label(this, "correct_answer_explanation_one", "3 - 1 = 1 + 1", title, Qt::black,
+                  twips_rect(2280, 5445, 2370, 345), Qt::AlignHCenter | Qt::AlignTop);
+    correct_answer_explanation_one_->setWordWrap(false);
+    auto* example_command = add_button(this, "example_command", "Click for more examples.", button,
+                                       twips_rect(1950, 5850, 3015, 390));
+
+    add_label(this, "Label5", "No Match!", title, red, twips_rect(6150, 3795, 2370, 375),
+              Qt::AlignHCenter | Qt::AlignTop);
+    QLabel* right_plate = add_plate(1, twips_rect(6150, 4200, 2370, 1185));
+    add_plate_number(right_plate, 2, plain(initial_non_matching_first), twips_rect(390, 285, 630, 480));
+    add_plate_number(right_plate, 3, plain(initial_non_matching_second), twips_rect(1500, 300, 630, 480));
+    add_label(this, "Label6", "There is no match.", title, Qt::black, twips_rect(5595, 5460, 3450, 345),
+              Qt::AlignHCenter | Qt::AlignTop);
+    auto* example_command_2 = add_button(this, "example_command_2", "Click for more examples.",
+                                         button, twips_rect(5835, 5850, 3015, 405));
+
+    add_hand_icon_image(this, twips_rect(0, 0, 480, 480));
+
+    connect(example_command, &QPushButton::clicked, this,
+            &license_explanation_form_2::show_matching_example);
+    connect(example_command_2, &QPushButton::clicked, this,
+            &license_explanation_form_2::show_non_matching_example);
+    connect(play_command, &QPushButton::clicked, this, &license_explanation_form_2::play);
+
+    centre_screen(this, Placement::lifted);
+}
+
+QLabel* license_explanation_form_2::add_plate(int index, const QRect& place)
+{
+    auto* plate = new QLabel(this);
+    plate->setObjectName(QString("plate_picture(%1)").arg(index));
+    plate->setGeometry(place);
+    plate->setPixmap(picture("license_plate", place.size()));
+    plate->setCursor(Qt::ForbiddenCursor);
+    return plate;
+}
+
+QLabel* license_explanation_form_2::add_plate_number(QLabel* plate, int index, const QString& text,
+                                                     const QRect& place)
+{
+    QLabel* label = add_label(plate, QString("plate_number_label(%1)").arg(index), text,
+                              form_font("Arial", 26.25, true), yellow, place);
+    label->setWordWrap(false);
+    plate_number_label_[index] = label;
+    return label;
+}
+
+void license_explanation_form_2::closeEvent(QCloseEvent* event)
+{
+    if (playing_)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void license_explanation_form_2::click_sound()
+{
+    if (shell_.state().sound_on)
+        play_click_sound(shell_.platform().sound);
+}
+
+void license_explanation_form_2::show_matching_example()
+{
+    click_sound();
+    const TutorialExample example = make_matching_example(shell_.platform().random);
+    if (example.found) {
+        plate_number_label_[0]->setText(plain(example.first));
+        plate_number_label_[1]->setText(plain(example.second));
+    }
+    correct_answer_explanation_one_->setText(QString::fromStdString(example.formula));
+}
+
+void license_explanation_form_2::show_non_matching_example()
+{
+    click_sound();
+    const TutorialExample example = make_non_matching_example(shell_.platform().random);
+    if (example.found) {
+        plate_number_label_[2]->setText(plain(example.first));
+        plate_number_label_[3]->setText(plain(example.second));
+    }
+}
+
+void license_explanation_form_2::play()
+{
+    click_sound();
+    playing_ = true;
+    close();
+    shell_.open_screen_for_level();
+}

@@ -1,0 +1,95 @@
+#include "shell/form_controls.h"
+
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+#include <QWidget>
+
+#include "assets/pictures.h"
+#include "shell/screen_geometry.h"
+
+namespace {
+
+// Our stand-ins for the designer's fonts set some texts a few pixels wider, so
+// a text that just fitted its box would now lose its last line. Such a label
+// first gets up to a tenth more width, which keeps the lines as designed;
+// only when that is not enough does it grow downwards.
+void fit_wrapped_text(QLabel* label)
+{
+    const QSize designed = label->size();
+    if (label->heightForWidth(designed.width()) <= designed.height())
+        return;
+    for (int width = designed.width() + 1; width <= designed.width() * 11 / 10; ++width) {
+        if (label->heightForWidth(width) <= designed.height()) {
+            label->resize(width, designed.height());
+            return;
+        }
+    }
+    label->resize(designed.width(), label->heightForWidth(designed.width()));
+}
+
+} // namespace
+
+QRect twips_rect(int left, int top, int width, int height)
+{
+    return {twips(left), twips(top), twips(width), twips(height)};
+}
+
+QFont form_font(const QString& family, double points, bool bold, bool italic)
+{
+    QFont font(family);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+void paint_background(QWidget* window, const QColor& colour)
+{
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, colour);
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
+}
+
+QLabel* add_label(QWidget* parent, const QString& name, const QString& text, const QFont& font,
+                  const QColor& colour, const QRect& place, Qt::Alignment alignment)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    label->setAlignment(alignment);
+    if (place.size().isEmpty()) {
+        label->move(place.topLeft());
+        label->adjustSize();
+    } else {
+        label->setWordWrap(true);
+        label->setGeometry(place);
+        fit_wrapped_text(label);
+    }
+    return label;
+}
+
+QPushButton* add_button(QWidget* parent, const QString& name, const QString& text,
+                        const QFont& font, const QRect& place)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setFont(font);
+    button->setGeometry(place);
+    button->setCursor(hand_pointer());
+    return button;
+}
+
+QLabel* add_hand_icon_image(QWidget* parent, const QRect& place)
+{
+    auto* image = new QLabel(parent);
+    image->setObjectName("hand_icon_image");
+    image->setGeometry(place);
+    image->setPixmap(picture("hand_pointer", place.size()));
+    image->hide();
+    return image;
+}

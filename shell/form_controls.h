@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+class QWidget;
+
+// The screens were designed as forms: every control at a fixed place in
+// twips, with its own font and colours, and no layout managers. These helpers
+// build such controls so each screen only lists its table of controls.
+
+// A place designed in twips (left, top, width, height), in pixels.
+QRect twips_rect(int left, int top, int width, int height);
+
+QFont form_font(const QString& family, double points, bool bold = false, bool italic = false);
+
+// Gives a window a plain background colour of its own.
+void paint_background(QWidget* window, const QColor& colour);
+
+// A transparent label. With an empty size in place it fits its text (one
+// line); otherwise it keeps its size and wraps the text at blanks.
+QLabel* add_label(QWidget* parent, const QString& name, const QString& text, const QFont& font,
+                  const QColor& colour, const QRect& place,
+                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop);
+
+// A button with the hand pointer.
+QPushButton* add_button(QWidget* parent, const QString& name, const QString& text,
+                        const QFont& font, const QRect& place);
+
+// The hidden picture a form keeps for the hand pointer of its buttons.
+QLabel* add_hand_icon_image(QWidget* parent, const QRect& place);
