@@ -11,6 +11,12 @@ void install_game_fonts()
     // The classic dialog font of the old desktops; some captions still name it.
     QFont::insertSubstitutions("MS Sans Serif", {"Liberation Sans", "Arimo"});
     QApplication::setFont(game_default_font());
+    // Menus and message boxes are the desktop's own furniture, not part of the
+    // designed layout: they keep a comfortable reading size.
+    QFont furniture("Arial");
+    furniture.setPointSizeF(9.0);
+    for (const char* kind : {"QMenuBar", "QMenu", "QMessageBox"})
+        QApplication::setFont(furniture, kind);
 }
 
 QFont game_default_font()
