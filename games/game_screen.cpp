@@ -14,6 +14,7 @@
 
 #include "assets/pictures.h"
 #include "games/game_flow_rules.h"
+#include "shell/form_controls.h"
 #include "shell/game_history.h"
 #include "shell/platform.h"
 #include "shell/program_state.h"
@@ -43,17 +44,6 @@ QLabel* make_picture(QWidget* parent, const char* name, const QString& picture_n
     label->setGeometry(place);
     label->setScaledContents(true);
     label->setPixmap(picture(picture_name, place.size()));
-    return label;
-}
-
-QLabel* make_label(QWidget* parent, const char* name, const QFont& font, const QColor& colour)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
     return label;
 }
 
@@ -143,8 +133,8 @@ void GameScreen::build_start_button(int start_image_left)
     start_dark_->setAttribute(Qt::WA_TransparentForMouseEvents);
     start_dark_->hide();
 
-    start_label_ = make_label(client_, "start_label", layout_font("Arial", 26.25, true, true),
-                              start_caption_colour);
+    start_label_ = add_plain_label(client_, "start_label",
+                                   layout_font("Arial", 26.25, true, true), start_caption_colour);
     start_label_->setGeometry(-3, 3, 110, 38);
     start_label_->setAlignment(Qt::AlignCenter);
     // Only the image answers clicks; the caption lies over the backdrop.
@@ -171,7 +161,7 @@ void GameScreen::build_status_bar()
         {total_game_score_label_, "total_game_score_label", 528},
     };
     for (const Slot& slot : status_slots) {
-        slot.label = make_label(status_bar_image_, slot.name, font, ink);
+        slot.label = add_plain_label(status_bar_image_, slot.name, font, ink);
         slot.label->move(slot.left, 3);
     }
     set_auto_caption(game_level_label_, level_caption(state().current_level));
@@ -187,8 +177,8 @@ void GameScreen::build_game_over_board()
     chalk_board_ = make_picture(client_, "chalk_board", "chalk_board", {6, 187, 619, 205});
     chalk_board_->hide();
 
-    solutions_label_ = make_label(chalk_board_, "solutions_label",
-                                  layout_font("Comic Sans MS", 26.25), QColor(255, 255, 255));
+    solutions_label_ = add_plain_label(chalk_board_, "solutions_label",
+                                       layout_font("Comic Sans MS", 26.25), QColor(255, 255, 255));
     set_auto_caption(solutions_label_, "SOLUTIONS");
     solutions_label_->move(200, 3);
 
@@ -203,8 +193,8 @@ void GameScreen::build_game_over_board()
     advanced_game_over_->hide();
 
     const QFont board_font = layout_font("Comic Sans MS", 36, false, true);
-    advanced_well_done_label_ =
-        make_label(advanced_game_over_, "advanced_well_done_label", board_font, board_text_colour);
+    advanced_well_done_label_ = add_plain_label(advanced_game_over_, "advanced_well_done_label",
+                                                board_font, board_text_colour);
     advanced_well_done_label_->setAlignment(Qt::AlignCenter);
     QString greeting = QString::fromStdString(well_done_caption(state().player_first_name));
     // A long first name shrinks the greeting rather than losing its ends.
@@ -217,8 +207,8 @@ void GameScreen::build_game_over_board()
     advanced_well_done_label_->setText(greeting);
     advanced_well_done_label_->setGeometry(0, 24, advanced_game_over_->width(), 62);
 
-    advanced_game_over_label_ =
-        make_label(advanced_game_over_, "advanced_game_over_label", board_font, board_text_colour);
+    advanced_game_over_label_ = add_plain_label(advanced_game_over_, "advanced_game_over_label",
+                                                board_font, board_text_colour);
     advanced_game_over_label_->setAlignment(Qt::AlignCenter);
     set_auto_caption(advanced_game_over_label_, "Game Over ");
     happy_face_ = make_picture(advanced_game_over_, "happy_face", "happy_face", {0, 0, 32, 32});

@@ -7,6 +7,7 @@
 
 #include "assets/pictures.h"
 #include "games/plate_problems.h"
+#include "shell/form_controls.h"
 #include "shell/number_forms.h"
 #include "shell/platform.h"
 #include "shell/program_state.h"
@@ -20,15 +21,10 @@ constexpr int time_trial_allowance = 60;
 
 enum MatchButton { match_button = 0, no_match_button = 1 };
 
-QLabel* make_text_label(QWidget* parent, const char* name, const QFont& font, const QColor& colour,
-                        QRect place)
+QLabel* make_text_label(QWidget* parent, const QString& name, const QFont& font,
+                        const QColor& colour, QRect place)
 {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
+    QLabel* label = add_plain_label(parent, name, font, colour);
     label->setGeometry(place);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     return label;
@@ -63,8 +59,7 @@ license_level_two::license_level_two(Shell& shell) : GameScreen(shell, 37)
     const int plate_number_top[] = {19, 19};
     for (int i = 0; i < 2; ++i) {
         const QString name = QStringLiteral("plate_number_label(%1)").arg(i);
-        QLabel* label = make_text_label(plate_picture_, name.toLatin1().constData(), plate_font,
-                                        QColor(255, 255, 0),
+        QLabel* label = make_text_label(plate_picture_, name, plate_font, QColor(255, 255, 0),
                                         {plate_number_left[i], plate_number_top[i], 42, 32});
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         plate_number_label_[i] = label;

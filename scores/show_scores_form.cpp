@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
-#include <QPalette>
 #include <QTimer>
 
 #include <algorithm>
@@ -314,16 +313,8 @@ void show_scores_form::build_promotion_panel(QWidget* client)
 
     const QFont font = form_font(QStringLiteral("Times New Roman"), 18, true);
     const auto text = [&](const QString& name, const QString& caption, int top) {
-        auto* label = new QLabel(caption, promotion_container_);
-        label->setObjectName(name);
-        label->setFont(font);
-        label->setAlignment(Qt::AlignCenter);
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, promotion_yellow);
-        label->setPalette(palette);
-        label->move(0, twips(top));
-        label->adjustSize();
-        return label;
+        return add_label(promotion_container_, name, caption, font, promotion_yellow,
+                         twips_rect(0, top, 0, 0), Qt::AlignCenter);
     };
     congratulations_label_ = text(QStringLiteral("congratulations_label"),
                                   QStringLiteral("Congratulations, player_name!!!"), 765);

@@ -52,8 +52,8 @@ void paint_background(QWidget* window, const QColor& colour)
     window->setAutoFillBackground(true);
 }
 
-QLabel* add_label(QWidget* parent, const QString& name, const QString& text, const QFont& font,
-                  const QColor& colour, const QRect& place, Qt::Alignment alignment)
+QLabel* add_plain_label(QWidget* parent, const QString& name, const QFont& font,
+                        const QColor& colour, const QString& text)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
@@ -61,6 +61,13 @@ QLabel* add_label(QWidget* parent, const QString& name, const QString& text, con
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
+    return label;
+}
+
+QLabel* add_label(QWidget* parent, const QString& name, const QString& text, const QFont& font,
+                  const QColor& colour, const QRect& place, Qt::Alignment alignment)
+{
+    QLabel* label = add_plain_label(parent, name, font, colour, text);
     label->setAlignment(alignment);
     if (place.size().isEmpty()) {
         label->move(place.topLeft());

@@ -16,10 +16,16 @@ class QWidget;
 // A place designed in twips (left, top, width, height), in pixels.
 QRect twips_rect(int left, int top, int width, int height);
 
+// Points, unlike GameScreen::layout_font's pixels: form texts follow the desktop's dpi.
 QFont form_font(const QString& family, double points, bool bold = false, bool italic = false);
 
 // Gives a window a plain background colour of its own.
 void paint_background(QWidget* window, const QColor& colour);
+
+// A transparent label left unplaced, for callers whose labels must not be fitted
+// or wrapped the way add_label does.
+QLabel* add_plain_label(QWidget* parent, const QString& name, const QFont& font,
+                        const QColor& colour, const QString& text = {});
 
 // A transparent label. With an empty size in place it fits its text (one
 // line); otherwise it keeps its size and wraps the text at blanks.

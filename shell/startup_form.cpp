@@ -1,12 +1,10 @@
 #include "shell/startup_form.h"
 
-#include <QFont>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPalette>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -14,26 +12,19 @@
 #include <iterator>
 
 #include "assets/pictures.h"
+#include "shell/form_controls.h"
 #include "shell/game_history.h"
 #include "shell/screen_geometry.h"
 #include "shell/shell.h"
 
 namespace {
 
-QLabel* splash_label(QWidget* parent, const char* name, const QString& text, QRect twip_place,
+QLabel* splash_label(QWidget* parent, const char* name, const QString& text, QRect place,
                      double point_size, bool bold)
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(twips(twip_place.x()), twips(twip_place.y()), twips(twip_place.width()),
-                       twips(twip_place.height()));
-    QFont font("Comic Sans MS");
-    font.setPointSizeF(point_size);
-    font.setBold(bold);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Qt::white);
-    label->setPalette(palette);
+    QLabel* label =
+        add_plain_label(parent, name, form_font("Comic Sans MS", point_size, bold), Qt::white, text);
+    label->setGeometry(place);
     return label;
 }
 
@@ -75,10 +66,12 @@ startup_form::startup_form(Shell& shell, QWidget* parent)
     setWindowTitle("Digitroad");
     setFixedSize(twips_size(8040, 4260));
 
-    splash_label(this, "Label1", "Digitroad", {360, 975, 7335, 975}, 27.75, false)
+    splash_label(this, "Label1", "Digitroad", twips_rect(360, 975, 7335, 975), 27.75, false)
         ->setAlignment(Qt::AlignCenter);
-    splash_label(this, "Label4", "Quillbrook Software's", {960, 600, 6735, 495}, 15.75, false);
-    splash_label(this, "Label5", "Version 1.0", {1080, 2280, 3375, 255}, 9.75, true)->setWordWrap(true);
+    splash_label(this, "Label4", "Quillbrook Software's", twips_rect(960, 600, 6735, 495), 15.75,
+                 false);
+    splash_label(this, "Label5", "Version 1.0", twips_rect(1080, 2280, 3375, 255), 9.75, true)
+        ->setWordWrap(true);
 
     // No font of its own: it measures the default font of the game's controls.
     font_test_label_ = new QLabel(font_test_text, this);
