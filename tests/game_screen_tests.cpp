@@ -3,29 +3,24 @@
 // values, moves the clock and calls the timers' ticks itself.
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "doubles/platform_doubles.h"
 #include "games/license_level_two.h"
 #include "games/match_test.h"
 #include "shell/game_fonts.h"
-#include "shell/program_state.h"
-#include "shell/shell.h"
+#include "support/screen_fixture.h"
 
 namespace {
 
@@ -37,34 +32,25 @@ double rnd_for(int plate_number)
     return (plate_number - 10) / 89.0;
 }
 
-class Level1Game : public ::testing::Test {
+class Level1Game : public ScreenTest {
 protected:
     void SetUp() override
     {
         static const bool fonts = (install_game_fonts(), true);
         (void)fonts;
-        ASSERT_TRUE(work_dir.isValid());
-        old_dir = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(work_dir.path()));
+        ScreenTest::SetUp();
         state.set_defaults();
         state.player_name = "Ann Lee";
         state.player_first_name = "Ann";
         state.new_player = false;
-        shell = std::make_unique<Shell>(platform, state);
-    }
-
-    void TearDown() override
-    {
-        shell.reset();
-        QDir::setCurrent(old_dir);
     }
 
     // Opens the level-1 screen; the real timers are stopped so that only the
     // test's own ticks move the game.
     void open(bool keep_real_timers = false)
     {
-        shell->open_screen_for_level();
-        screen = qobject_cast<license_level_two*>(shell->current_screen());
+        shell().open_screen_for_level();
+        screen = qobject_cast<license_level_two*>(shell().current_screen());
         ASSERT_NE(screen, nullptr);
         if (!keep_real_timers) {
             timer("Timer1")->stop();
@@ -134,18 +120,12 @@ protected:
 
     std::string history() const
     {
-        QFile file("droad.txt");
+        QFile file(game_history_file);
         if (!file.open(QIODevice::ReadOnly))
             return {};
         return file.readAll().toStdString();
     }
 
-    QTemporaryDir work_dir;
-    QString old_dir;
-    PlatformDoubles doubles;
-    Platform platform = doubles.platform();
-    ProgramState state;
-    std::unique_ptr<Shell> shell;
     license_level_two* screen = nullptr;
 };
 
@@ -607,7 +587,7 @@ TEST_F(Level1Game, ShowScoresLeavesWithoutTheQuitQuestion)
     EXPECT_TRUE(doubles.dialogs.shown.empty()); // an unscripted question would have thrown
     ASSERT_GT(doubles.sound.played.size(), cues_before);
     EXPECT_EQ(doubles.sound.played[cues_before], SoundCue::click);
-    EXPECT_NE(shell->current_screen(), game.data());
+    EXPECT_NE(shell().current_screen(), game.data());
     EXPECT_TRUE(!game || !game->isVisible());
     EXPECT_EQ(history(), "\"Ann Lee\",\"03-14-2001\",1,#FALSE#,-500,30\r\n"); // written once
 }
@@ -645,12 +625,12 @@ TEST_F(Level1Game, ExitAnsweredNoKeepsTheGameAndItsTimers)
     EXPECT_EQ(doubles.dialogs.shown[0].text, "Are You Sure You Want To Quit?");
     EXPECT_FALSE(doubles.dialogs.shown[0].yes_is_default);
     EXPECT_TRUE(screen->isVisible());
-    EXPECT_EQ(shell->current_screen(), screen);
+    EXPECT_EQ(shell().current_screen(), screen);
     EXPECT_TRUE(timer("Timer1")->isActive());
     EXPECT_TRUE(timer("Timer2")->isActive());
     EXPECT_TRUE(screen->problem_active());
     EXPECT_TRUE(button(no_match)->isEnabled());
-    EXPECT_EQ(shell->goodbye_screen(), nullptr);
+    EXPECT_EQ(shell().goodbye_screen(), nullptr);
 }
 
 // While the quit question is open the game stands still: nothing is credited
@@ -669,7 +649,7 @@ TEST_F(Level1Game, TimersPauseWhileTheQuitQuestionIsOpen)
     } dialogs;
     Platform watched{doubles.clock, doubles.random, doubles.sound, doubles.beeper, dialogs,
                      doubles.printer};
-    shell = std::make_unique<Shell>(watched, state);
+    shell_ = std::make_unique<Shell>(watched, state);
     open(true);
     std::vector<bool> running;
     dialogs.on_question = [&] {
@@ -681,6 +661,8 @@ TEST_F(Level1Game, TimersPauseWhileTheQuitQuestionIsOpen)
     EXPECT_EQ(running, std::vector<bool>({false, false, false, false}));
     EXPECT_TRUE(timer("Timer1")->isActive());
     EXPECT_TRUE(timer("Timer2")->isActive());
+    // The shell and its screen go before the platform they were built on.
+    shell_.reset();
 }
 
 TEST_F(Level1Game, ExitIsATopLevelMenuItem)
@@ -702,8 +684,8 @@ TEST_F(Level1Game, ExitAnsweredYesClosesWithoutRecordAndSaysGoodbye)
     screen->findChild<QAction*>("exit_menu")->trigger();
     EXPECT_EQ(doubles.dialogs.shown.size(), 1u); // asked once, not again by the close
     EXPECT_TRUE(!game || !game->isVisible());
-    ASSERT_NE(shell->goodbye_screen(), nullptr);
-    EXPECT_TRUE(shell->goodbye_screen()->isVisible());
+    ASSERT_NE(shell().goodbye_screen(), nullptr);
+    EXPECT_TRUE(shell().goodbye_screen()->isVisible());
     EXPECT_EQ(history(), "");
 }
 
@@ -730,7 +712,7 @@ TEST_F(Level1Game, CloseBoxAnsweredYesClosesAndSaysGoodbye)
     doubles.dialogs.answers.push_back(true);
     EXPECT_TRUE(screen->close());
     EXPECT_TRUE(!game || !game->isVisible());
-    ASSERT_NE(shell->goodbye_screen(), nullptr);
+    ASSERT_NE(shell().goodbye_screen(), nullptr);
     EXPECT_EQ(history(), "");
 }
 

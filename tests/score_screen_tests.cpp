@@ -2,77 +2,52 @@
 // history file written into a fresh working folder.
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "doubles/platform_doubles.h"
 #include "scores/show_scores_form.h"
 #include "shell/game_history.h"
-#include "shell/program_state.h"
-#include "shell/shell.h"
+#include "support/screen_fixture.h"
 
 namespace {
 
-std::string record(const std::string& name, int level, bool time_trial, int score)
-{
-    return "\"" + name + "\",\"03-14-2001\"," + std::to_string(level) + "," +
-           (time_trial ? "#TRUE#" : "#FALSE#") + "," + std::to_string(score) + ",30\r\n";
-}
-
-class ScoreScreen : public ::testing::Test {
+class ScoreScreen : public ScreenTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(folder_.isValid());
-        previous_ = QDir::currentPath();
-        QDir::setCurrent(folder_.path());
-        state_.set_defaults();
-        state_.history_file_name = game_history_file;
-        state_.player_name = "Player One";
-        state_.player_first_name = "Player";
-        state_.sound_on = false;
-    }
-    void TearDown() override
-    {
-        shell_.reset();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QDir::setCurrent(previous_);
+        ScreenTest::SetUp();
+        state.set_defaults();
+        state.history_file_name = game_history_file;
+        state.player_name = "Player One";
+        state.player_first_name = "Player";
+        state.sound_on = false;
     }
 
     // The games of the player at the current level and way to play, the last
     // one being the game just ended, after some records of others.
     void write_games(const std::vector<int>& scores)
     {
-        std::ofstream out(game_history_file, std::ios::binary | std::ios::app);
-        out << record("Somebody Else", state_.current_level, state_.time_trial_game, 1500);
+        std::string lines = history_line("Somebody Else", state.current_level, state.time_trial_game, 1500);
         for (int s : scores)
-            out << record(state_.player_name, state_.current_level, state_.time_trial_game, s);
+            lines += history_line(state.player_name, state.current_level, state.time_trial_game, s);
+        append_history(lines);
         if (!scores.empty())
-            state_.last_game_score = std::int16_t(scores.back());
-    }
-    void write_line(const std::string& line)
-    {
-        std::ofstream(game_history_file, std::ios::binary | std::ios::app) << line;
+            state.last_game_score = std::int16_t(scores.back());
     }
 
     show_scores_form* open()
     {
-        shell_ = std::make_unique<Shell>(platform_, state_);
-        shell_->open_score_summary();
-        auto* form = qobject_cast<show_scores_form*>(shell_->current_screen());
+        shell().open_score_summary();
+        auto* form = qobject_cast<show_scores_form*>(shell().current_screen());
         EXPECT_NE(form, nullptr);
         return form;
     }
@@ -89,13 +64,6 @@ protected:
     {
         return find<QWidget>(name)->isVisibleTo(shell_->current_screen());
     }
-
-    QTemporaryDir folder_;
-    QString previous_;
-    PlatformDoubles doubles_;
-    Platform platform_ = doubles_.platform();
-    ProgramState state_;
-    std::unique_ptr<Shell> shell_;
 };
 
 // ------------------------------------------------------------ the numbers
@@ -154,15 +122,15 @@ TEST_F(ScoreScreen, TwentyFiveGamesShowTenHighestAndAverageTheLastTen)
 
 TEST_F(ScoreScreen, OtherPlayersLevelsAndWaysToPlayAreIgnored)
 {
-    state_.current_level = 4;
-    write_line(record("Player One", 4, false, 900));
-    write_line(record("player one", 4, false, 1500));
-    write_line(record("PLAYER ONE", 4, false, 1500));
-    write_line(record("Player One", 5, false, 1500));
-    write_line(record("Player One", 4, true, 1500));
-    write_line(record("Somebody", 4, false, 1500));
-    write_line(record("Player One", 4, false, 800));
-    state_.last_game_score = 800;
+    state.current_level = 4;
+    append_history(history_line("Player One", 4, false, 900));
+    append_history(history_line("player one", 4, false, 1500));
+    append_history(history_line("PLAYER ONE", 4, false, 1500));
+    append_history(history_line("Player One", 5, false, 1500));
+    append_history(history_line("Player One", 4, true, 1500));
+    append_history(history_line("Somebody", 4, false, 1500));
+    append_history(history_line("Player One", 4, false, 800));
+    state.last_game_score = 800;
     open();
     EXPECT_EQ(text("high_scores_label"), "Your Highest Scores:   900    800   ");
     EXPECT_EQ(text("your_last_10_game_label"), "YOUR LAST  2 GAME");
@@ -201,8 +169,8 @@ TEST_F(ScoreScreen, NoMatchingGameFallsBackOnThisGame)
 {
     // The file was emptied behind the game's back: the summary stands on
     // this game's score alone instead of showing nothing or failing.
-    write_line("not a record\r\n");
-    state_.last_game_score = 1040;
+    append_history("not a record\r\n");
+    state.last_game_score = 1040;
     show_scores_form* form = open();
     EXPECT_EQ(text("player_score"), " 1040");
     EXPECT_EQ(text("player_highest_score"), " 1040");
@@ -214,10 +182,10 @@ TEST_F(ScoreScreen, NoMatchingGameFallsBackOnThisGame)
 
 TEST_F(ScoreScreen, MissingHistoryFileIsNoCrash)
 {
-    state_.last_game_score = -20;
+    state.last_game_score = -20;
     open();
     EXPECT_EQ(text("player_score"), "-20");
-    EXPECT_TRUE(doubles_.dialogs.shown.empty());
+    EXPECT_TRUE(doubles.dialogs.shown.empty());
 }
 
 // -------------------------------------------------- score labels' places
@@ -257,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(Scores, ScoreLabelPlace,
 
 TEST_F(ScoreScreen, WindowCaptionSizeAndFocus)
 {
-    state_.current_level = 3;
+    state.current_level = 3;
     write_games({1000});
     show_scores_form* form = open();
     EXPECT_EQ(form->windowTitle().toStdString(), "Digitroad              Level 3");
@@ -274,24 +242,24 @@ TEST_F(ScoreScreen, WindowCaptionSizeAndFocus)
 TEST_F(ScoreScreen, SummaryCuePlaysOnlyWithSoundOn)
 {
     write_games({900});
-    state_.sound_on = true;
+    state.sound_on = true;
     open();
-    EXPECT_EQ(doubles_.sound.count(SoundCue::score_summary), 1);
+    EXPECT_EQ(doubles.sound.count(SoundCue::score_summary), 1);
 
     shell_.reset();
-    doubles_.sound.played.clear();
-    state_.sound_on = false;
+    doubles.sound.played.clear();
+    state.sound_on = false;
     open();
-    EXPECT_TRUE(doubles_.sound.played.empty());
+    EXPECT_TRUE(doubles.sound.played.empty());
 }
 
 TEST_F(ScoreScreen, TimeTrialUsesItsTableAndRaisesAShortHintDelay)
 {
-    state_.set_game_kind(GameKind::time_trial);
-    state_.hint_delay_seconds = 10;
+    state.set_game_kind(GameKind::time_trial);
+    state.hint_delay_seconds = 10;
     write_games({460});
     show_scores_form* form = open();
-    EXPECT_EQ(state_.hint_delay_seconds, 30);
+    EXPECT_EQ(state.hint_delay_seconds, 30);
     EXPECT_EQ(text("level_label"), "Time Trial Game");
     EXPECT_EQ(text("rank_name_label(3)"), "    450   CALCULATOR");
     EXPECT_EQ(text("rank_name_background(11)"), "    450   CALCULATOR");
@@ -310,11 +278,11 @@ class HintDelayAfterGame : public ScoreScreen, public ::testing::WithParamInterf
 
 TEST_P(HintDelayAfterGame, OnlyATimeTrialRaisesIt)
 {
-    state_.set_game_kind(GetParam().kind);
-    state_.hint_delay_seconds = GetParam().before;
+    state.set_game_kind(GetParam().kind);
+    state.hint_delay_seconds = GetParam().before;
     write_games({500});
     open();
-    EXPECT_EQ(state_.hint_delay_seconds, GetParam().after);
+    EXPECT_EQ(state.hint_delay_seconds, GetParam().after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -453,8 +421,8 @@ TEST_F(Promotion, ElevenGamesLiftNoviceToPlayerWithTheSoundEvenWhenOff)
     EXPECT_EQ(text("old_rank_label"), "Your old rank was NOVICE.");
     EXPECT_EQ(text("new_rank_label"), "Your new rank is PLAYER.");
     EXPECT_EQ(text("promotion_label"), "You've been promoted...");
-    EXPECT_EQ(doubles_.sound.count(SoundCue::promotion), 1);
-    EXPECT_EQ(doubles_.sound.count(SoundCue::score_summary), 0);
+    EXPECT_EQ(doubles.sound.count(SoundCue::promotion), 1);
+    EXPECT_EQ(doubles.sound.count(SoundCue::score_summary), 0);
     EXPECT_TRUE(form->promotion_waiting());
     const QRect cover = find<QWidget>("Promotion_screen_container")->geometry();
     EXPECT_TRUE(cover.contains(form->centralWidget()->rect())) << "the panel hides the summary";
@@ -463,13 +431,13 @@ TEST_F(Promotion, ElevenGamesLiftNoviceToPlayerWithTheSoundEvenWhenOff)
 TEST_F(Promotion, PanelStaysTenSecondsOfTheClockWhileTheLadderMoves)
 {
     show_scores_form* form = open_promoted();
-    doubles_.clock.advance(9.9);
+    doubles.clock.advance(9.9);
     form->check_promotion_wait();
     EXPECT_TRUE(shown("Promotion_screen_container"));
     form->timer1_tick(); // the ladder moves on behind the panel
     EXPECT_FALSE(shown("rank_name_label(0)"));
 
-    doubles_.clock.advance(0.1);
+    doubles.clock.advance(0.1);
     form->check_promotion_wait();
     EXPECT_FALSE(shown("Promotion_screen_container"));
     EXPECT_FALSE(form->promotion_waiting());
@@ -481,7 +449,7 @@ TEST_F(Promotion, WaitEndsThroughItsOwnTimer)
     show_scores_form* form = open_promoted();
     auto* timer = find<QTimer>("promotion_timer");
     ASSERT_TRUE(timer->isActive());
-    doubles_.clock.advance(10);
+    doubles.clock.advance(10);
     emit timer->timeout({});
     EXPECT_FALSE(shown("Promotion_screen_container"));
     EXPECT_FALSE(form->promotion_waiting());
@@ -490,7 +458,7 @@ TEST_F(Promotion, WaitEndsThroughItsOwnTimer)
 TEST_F(Promotion, EarlyWakeUpWaitsOnForTheRest)
 {
     show_scores_form* form = open_promoted();
-    doubles_.clock.advance(4);
+    doubles.clock.advance(4);
     form->check_promotion_wait();
     auto* timer = find<QTimer>("promotion_timer");
     EXPECT_TRUE(timer->isActive());
@@ -512,7 +480,7 @@ TEST_P(NoPromotion, PanelNeverShows)
     show_scores_form* form = open();
     EXPECT_FALSE(shown("Promotion_screen_container"));
     EXPECT_FALSE(form->promotion_waiting());
-    EXPECT_EQ(doubles_.sound.count(SoundCue::promotion), 0);
+    EXPECT_EQ(doubles.sound.count(SoundCue::promotion), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -534,7 +502,7 @@ TEST_F(Promotion, PlayAgainDuringTheWaitLeavesNothingRunning)
     auto* timer = find<QTimer>("promotion_timer");
     QPointer<QTimer> timer1 = find<QTimer>("Timer1");
     QTest::mouseClick(find<QPushButton>("PLAY_AGAIN_COMMAND"), Qt::LeftButton);
-    EXPECT_TRUE(doubles_.dialogs.shown.empty()) << "leaving asks nothing";
+    EXPECT_TRUE(doubles.dialogs.shown.empty()) << "leaving asks nothing";
     ASSERT_TRUE(form);
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(timer->isActive());
@@ -547,13 +515,13 @@ TEST_F(Promotion, PlayAgainDuringTheWaitLeavesNothingRunning)
 TEST_F(Promotion, QuitConfirmedDuringTheWaitClosesForGood)
 {
     QPointer<show_scores_form> form = open_promoted();
-    doubles_.dialogs.answers = {true};
+    doubles.dialogs.answers = {true};
     form->close();
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(form->promotion_waiting());
     EXPECT_FALSE(find<QTimer>("Timer1")->isActive());
     EXPECT_NE(shell_->goodbye_screen(), nullptr);
-    doubles_.clock.advance(10);
+    doubles.clock.advance(10);
     form->check_promotion_wait(); // a late wake-up does nothing
     EXPECT_FALSE(form->isVisible());
 }
@@ -561,11 +529,11 @@ TEST_F(Promotion, QuitConfirmedDuringTheWaitClosesForGood)
 TEST_F(Promotion, QuitRefusedDuringTheWaitLetsItRunOn)
 {
     show_scores_form* form = open_promoted();
-    doubles_.dialogs.answers = {false};
+    doubles.dialogs.answers = {false};
     form->close();
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(form->promotion_waiting());
-    doubles_.clock.advance(10);
+    doubles.clock.advance(10);
     form->check_promotion_wait();
     EXPECT_FALSE(shown("Promotion_screen_container"));
 }
@@ -581,17 +549,17 @@ TEST_F(ScoreScreen, PlayAgainOpensTheGameScreenWithoutAsking)
     EXPECT_FALSE(form->isVisible());
     EXPECT_NE(shell_->current_screen(), nullptr);
     EXPECT_NE(shell_->current_screen(), form.data());
-    EXPECT_TRUE(doubles_.dialogs.shown.empty());
+    EXPECT_TRUE(doubles.dialogs.shown.empty());
 }
 
 TEST_F(ScoreScreen, ExitYesOpensGoodbyeAndTheSummaryStays)
 {
     write_games({900});
     show_scores_form* form = open();
-    doubles_.dialogs.answers = {true};
+    doubles.dialogs.answers = {true};
     find<QAction>("Exit_menu")->trigger();
-    ASSERT_EQ(doubles_.dialogs.shown.size(), 1u);
-    EXPECT_EQ(doubles_.dialogs.shown[0].text, "Are You Sure You Want To Quit?");
+    ASSERT_EQ(doubles.dialogs.shown.size(), 1u);
+    EXPECT_EQ(doubles.dialogs.shown[0].text, "Are You Sure You Want To Quit?");
     EXPECT_NE(shell_->goodbye_screen(), nullptr);
     EXPECT_TRUE(form->isVisible());
     EXPECT_FALSE(form->leaving_screen());
@@ -601,7 +569,7 @@ TEST_F(ScoreScreen, ExitNoChangesNothing)
 {
     write_games({900});
     show_scores_form* form = open();
-    doubles_.dialogs.answers = {false};
+    doubles.dialogs.answers = {false};
     find<QAction>("Exit_menu")->trigger();
     EXPECT_EQ(shell_->goodbye_screen(), nullptr);
     EXPECT_TRUE(form->isVisible());
@@ -612,12 +580,12 @@ TEST_F(ScoreScreen, CloseBoxAsksAndNoKeepsTheSummary)
 {
     write_games({900});
     show_scores_form* form = open();
-    doubles_.dialogs.answers = {false, true};
+    doubles.dialogs.answers = {false, true};
     EXPECT_FALSE(form->close());
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(form->close());
     EXPECT_NE(shell_->goodbye_screen(), nullptr);
-    EXPECT_EQ(doubles_.dialogs.shown.size(), 2u);
+    EXPECT_EQ(doubles.dialogs.shown.size(), 2u);
 }
 
 } // namespace

@@ -2,25 +2,20 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "doubles/platform_doubles.h"
 #include "games/match_test.h"
-#include "shell/program_state.h"
-#include "shell/shell.h"
+#include "support/screen_fixture.h"
 
 namespace {
 
@@ -32,46 +27,28 @@ const char* const name_error_text =
 // The generator value that a plate number draw turns into n.
 double value_for(int n) { return (n - 10) / 89.0; }
 
-// Every test runs in a fresh working folder, where the history file lives.
-class ShellScreens : public ::testing::Test {
+class ShellScreens : public ScreenTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(folder.isValid());
-        previous_folder = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(folder.path()));
+        ScreenTest::SetUp();
         state.set_defaults();
-        state.history_file_name = "droad.txt";
-        shell = std::make_unique<Shell>(platform, state);
-    }
-
-    void TearDown() override
-    {
-        shell.reset();
-        flush_deletes();
-        QDir::setCurrent(previous_folder);
+        state.history_file_name = game_history_file;
     }
 
     static void flush_deletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-    void write_history(const std::string& lines)
-    {
-        QFile file("droad.txt");
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(lines.data(), qint64(lines.size()));
-    }
-
     QWidget* open_sign_in(std::vector<std::string> known = {})
     {
         state.known_player_names = std::move(known);
-        shell->open_sign_in();
-        return shell->current_screen();
+        shell().open_sign_in();
+        return shell().current_screen();
     }
 
     QWidget* open_tutorial()
     {
-        shell->open_tutorial();
-        return shell->current_screen();
+        shell().open_tutorial();
+        return shell().current_screen();
     }
 
     template <class T>
@@ -97,27 +74,20 @@ protected:
         ASSERT_TRUE(items[0]->isSelected());
     }
 
-    std::string screen_name() const
+    std::string screen_name()
     {
-        QWidget* screen = shell->current_screen();
+        QWidget* screen = shell().current_screen();
         return screen ? screen->objectName().toStdString() : std::string("(none)");
     }
 
     // Windows that are up, apart from the goodbye screen, which comes on top.
-    int open_screens() const
+    int open_screens()
     {
         int count = 0;
         for (QWidget* window : QApplication::topLevelWidgets())
-            count += window->isVisible() && window != shell->goodbye_screen();
+            count += window->isVisible() && window != shell().goodbye_screen();
         return count;
     }
-
-    QTemporaryDir folder;
-    QString previous_folder;
-    PlatformDoubles doubles;
-    Platform platform = doubles.platform();
-    ProgramState state;
-    std::unique_ptr<Shell> shell;
 };
 
 // ---- Sign-in: how the screen comes up
@@ -192,7 +162,7 @@ TEST_P(NewPlayerSignIn, AcceptsANewNameAndRefusesAKnownOne)
         EXPECT_FALSE(doubles.dialogs.shown[0].question);
         EXPECT_EQ(state.player_name, "");
         EXPECT_EQ(doubles.sound.count(SoundCue::click), 0);
-        EXPECT_EQ(shell->current_screen(), sign_in.data());
+        EXPECT_EQ(shell().current_screen(), sign_in.data());
         EXPECT_EQ(control<QLineEdit>(sign_in, "player_name_textbox")->text(), c.typed)
             << "the name stays as typed";
     }
@@ -243,7 +213,7 @@ TEST_F(ShellScreens, EmptyNameIsRefusedWithTheNameMessage)
     EXPECT_EQ(doubles.dialogs.shown[0].title, "Name");
     EXPECT_EQ(doubles.dialogs.shown[0].text, "You must enter your name to play!");
     EXPECT_EQ(doubles.dialogs.shown[0].icon, MessageIcon::exclamation);
-    EXPECT_EQ(shell->current_screen(), sign_in);
+    EXPECT_EQ(shell().current_screen(), sign_in);
     EXPECT_TRUE(sign_in->isVisible());
 }
 
@@ -312,7 +282,7 @@ class ReturningPlayer : public ShellScreens, public ::testing::WithParamInterfac
 protected:
     void choose(const QString& name)
     {
-        QWidget* sign_in = shell->current_screen();
+        QWidget* sign_in = shell().current_screen();
         auto* list = control<QListWidget>(sign_in, "player_name_list");
         const QList<QListWidgetItem*> items = list->findItems(name, Qt::MatchExactly);
         ASSERT_EQ(items.size(), 1);
@@ -338,9 +308,9 @@ protected:
 
 TEST_P(ReturningPlayer, ResumesTheLevelWayToPlayAndHintDelayOfTheLastGame)
 {
-    write_history("\"Max\",\"03-10-2001\",2,#FALSE#,700,30\r\n"
-                  "\"Max\",\"03-11-2001\",9,#TRUE#,400,15\r\n"
-                  "\"Ann\",\"03-12-2001\",4,#FALSE#,985,45\r\n");
+    write_history(history_line("Max", 2, false, 700, "03-10-2001", 30) +
+                  history_line("Max", 9, true, 400, "03-11-2001", 15) +
+                  history_line("Ann", 4, false, 985, "03-12-2001", 45));
     QPointer<QWidget> sign_in = open_sign_in({"Max", "Ann"});
     choose("Max");
 
@@ -354,7 +324,7 @@ TEST_P(ReturningPlayer, ResumesTheLevelWayToPlayAndHintDelayOfTheLastGame)
     EXPECT_EQ(state.hint_delay_seconds, 15);
     EXPECT_EQ(doubles.sound.count(SoundCue::click), 1);
     EXPECT_TRUE(sign_in.isNull()) << "the sign-in screen closed";
-    EXPECT_NE(shell->current_screen(), nullptr);
+    EXPECT_NE(shell().current_screen(), nullptr);
     EXPECT_NE(screen_name(), "license_explanation_form_2");
     EXPECT_EQ(open_screens(), 1);
     EXPECT_TRUE(doubles.dialogs.shown.empty()) << "no quit question when signing in";
@@ -362,9 +332,9 @@ TEST_P(ReturningPlayer, ResumesTheLevelWayToPlayAndHintDelayOfTheLastGame)
 
 TEST_P(ReturningPlayer, LastRecordWinsOverEarlierTimeTrials)
 {
-    write_history("\"Max\",\"03-10-2001\",9,#TRUE#,700,15\r\n"
-                  "\"Max\",\"03-11-2001\",6,#TRUE#,400,20\r\n"
-                  "\"Max\",\"03-12-2001\",1,#FALSE#,985,35\r\n");
+    write_history(history_line("Max", 9, true, 700, "03-10-2001", 15) +
+                  history_line("Max", 6, true, 400, "03-11-2001", 20) +
+                  history_line("Max", 1, false, 985, "03-12-2001", 35));
     open_sign_in({"Max"});
     choose("Max");
 
@@ -377,8 +347,8 @@ TEST_P(ReturningPlayer, LastRecordWinsOverEarlierTimeTrials)
 
 TEST_P(ReturningPlayer, RecordsOfANameInAnotherCaseAreNotThePlayers)
 {
-    write_history("\"max\",\"03-10-2001\",9,#TRUE#,700,15\r\n"
-                  "\"Max \",\"03-10-2001\",8,#TRUE#,700,15\r\n");
+    write_history(history_line("max", 9, true, 700, "03-10-2001", 15) +
+                  history_line("Max ", 8, true, 700, "03-10-2001", 15));
     open_sign_in({"Max"});
     choose("Max");
 
@@ -440,14 +410,14 @@ TEST_P(SignInExit, AsksAndOnYesShowsGoodbyeOverTheSignIn)
     EXPECT_FALSE(question.yes_is_default) << "No is the default";
     EXPECT_EQ(doubles.sound.count(SoundCue::click), GetParam().sound_on ? 1 : 0);
 
-    EXPECT_EQ(shell->current_screen(), sign_in);
+    EXPECT_EQ(shell().current_screen(), sign_in);
     EXPECT_TRUE(sign_in->isVisible()) << "the sign-in stays open behind";
-    EXPECT_FALSE(shell->program_has_ended());
+    EXPECT_FALSE(shell().program_has_ended());
     if (GetParam().answer) {
-        ASSERT_NE(shell->goodbye_screen(), nullptr);
-        EXPECT_TRUE(shell->goodbye_screen()->isVisible());
+        ASSERT_NE(shell().goodbye_screen(), nullptr);
+        EXPECT_TRUE(shell().goodbye_screen()->isVisible());
     } else {
-        EXPECT_EQ(shell->goodbye_screen(), nullptr);
+        EXPECT_EQ(shell().goodbye_screen(), nullptr);
     }
 }
 
@@ -467,7 +437,7 @@ TEST_F(ShellScreens, ClosingTheSignInAnsweredNoKeepsIt)
     EXPECT_FALSE(sign_in->close());
     EXPECT_TRUE(sign_in->isVisible());
     EXPECT_EQ(control<QLineEdit>(sign_in, "player_name_textbox")->text(), "Half typed");
-    EXPECT_EQ(shell->goodbye_screen(), nullptr);
+    EXPECT_EQ(shell().goodbye_screen(), nullptr);
     EXPECT_EQ(doubles.dialogs.shown.size(), 1u);
     EXPECT_EQ(doubles.sound.count(SoundCue::click), 0);
 }
@@ -480,8 +450,8 @@ TEST_F(ShellScreens, ClosingTheSignInAnsweredYesClosesItAndSaysGoodbye)
     EXPECT_TRUE(sign_in->close());
     flush_deletes();
     EXPECT_TRUE(sign_in.isNull());
-    ASSERT_NE(shell->goodbye_screen(), nullptr);
-    EXPECT_TRUE(shell->goodbye_screen()->isVisible());
+    ASSERT_NE(shell().goodbye_screen(), nullptr);
+    EXPECT_TRUE(shell().goodbye_screen()->isVisible());
     EXPECT_EQ(doubles.dialogs.shown.size(), 1u);
 }
 
@@ -491,7 +461,7 @@ TEST_F(ShellScreens, GoodbyeBeforeAnyoneSignedInGreetsAnEmptyFirstName)
     doubles.dialogs.answers = {true};
     QTest::mouseClick(control<QPushButton>(sign_in, "exit_command"), Qt::LeftButton);
 
-    QWidget* goodbye = shell->goodbye_screen();
+    QWidget* goodbye = shell().goodbye_screen();
     ASSERT_NE(goodbye, nullptr);
     EXPECT_EQ(text_of(goodbye, "goodbye_label"), "Goodbye, !!!");
 }
@@ -499,9 +469,9 @@ TEST_F(ShellScreens, GoodbyeBeforeAnyoneSignedInGreetsAnEmptyFirstName)
 TEST_F(ShellScreens, GoodbyeGreetsThePlayerByFirstName)
 {
     state.player_first_name = "Player";
-    shell->show_goodbye_screen();
+    shell().show_goodbye_screen();
 
-    QWidget* goodbye = shell->goodbye_screen();
+    QWidget* goodbye = shell().goodbye_screen();
     ASSERT_NE(goodbye, nullptr);
     EXPECT_EQ(goodbye->windowTitle(), "  Digitroad");
     EXPECT_EQ(text_of(goodbye, "goodbye_label"), "Goodbye, Player!!!");
@@ -512,11 +482,11 @@ TEST_F(ShellScreens, GoodbyeGreetsThePlayerByFirstName)
 
 TEST_F(ShellScreens, SecondGoodbyeOnlyRaisesTheFirst)
 {
-    shell->show_goodbye_screen();
-    QWidget* first = shell->goodbye_screen();
-    shell->show_goodbye_screen();
+    shell().show_goodbye_screen();
+    QWidget* first = shell().goodbye_screen();
+    shell().show_goodbye_screen();
 
-    EXPECT_EQ(shell->goodbye_screen(), first);
+    EXPECT_EQ(shell().goodbye_screen(), first);
     int goodbyes = 0;
     for (QWidget* window : QApplication::topLevelWidgets())
         goodbyes += window->objectName() == "Good_bye_form";
@@ -532,9 +502,9 @@ TEST_P(EndingTheProgram, EndsAtOnceWithoutAskingTheScreensBehind)
     QWidget* sign_in = open_sign_in();
     doubles.dialogs.answers = {true};
     QTest::mouseClick(control<QPushButton>(sign_in, "exit_command"), Qt::LeftButton);
-    QWidget* goodbye = shell->goodbye_screen();
+    QWidget* goodbye = shell().goodbye_screen();
     ASSERT_NE(goodbye, nullptr);
-    QSignalSpy ended(shell.get(), &Shell::program_ended);
+    QSignalSpy ended(&shell(), &Shell::program_ended);
 
     if (GetParam() == GoodbyeWay::exit_button)
         QTest::mouseClick(control<QPushButton>(goodbye, "CONTINUE_COMMAND"), Qt::LeftButton);
@@ -542,7 +512,7 @@ TEST_P(EndingTheProgram, EndsAtOnceWithoutAskingTheScreensBehind)
         goodbye->close();
 
     EXPECT_EQ(ended.count(), 1);
-    EXPECT_TRUE(shell->program_has_ended());
+    EXPECT_TRUE(shell().program_has_ended());
     EXPECT_EQ(doubles.dialogs.shown.size(), 1u) << "no second quit question";
 }
 
@@ -638,7 +608,7 @@ TEST_F(ShellScreens, TutorialCannotBeClosedExceptByPlay)
 
     EXPECT_FALSE(tutorial->close());
     EXPECT_TRUE(tutorial->isVisible());
-    EXPECT_EQ(shell->current_screen(), tutorial);
+    EXPECT_EQ(shell().current_screen(), tutorial);
     EXPECT_TRUE(doubles.dialogs.shown.empty());
 }
 
@@ -652,7 +622,7 @@ TEST_P(TutorialPlay, OpensTheGameScreenOfTheCurrentLevelAndCloses)
     flush_deletes();
 
     EXPECT_TRUE(tutorial.isNull());
-    EXPECT_NE(shell->current_screen(), nullptr);
+    EXPECT_NE(shell().current_screen(), nullptr);
     EXPECT_EQ(open_screens(), 1);
     EXPECT_EQ(doubles.sound.count(SoundCue::click), 1);
     EXPECT_EQ(state.current_level, GetParam());

@@ -1,26 +1,21 @@
 #include <QApplication>
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QFontInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "doubles/platform_doubles.h"
 #include "shell/game_history.h"
-#include "shell/program_state.h"
-#include "shell/shell.h"
 #include "shell/startup_form.h"
+#include "support/screen_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -39,42 +34,24 @@ const char* const large_fonts_text =
     "Click on yes if you'd like to continue the game anyway\r"
     "Click on no if you'd like to exit the game and adjust your screen settings";
 
-// A fresh working folder (the history file lives there) and a desktop of a
-// chosen font resolution for every test.
-class StartUp : public ::testing::Test {
+// Every test starts on a standard-font desktop; the font resolution is read
+// when the splash loads, so a test sets another before the shell starts.
+class StartUp : public ScreenTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(folder_.isValid());
-        previous_ = QDir::currentPath();
-        QDir::setCurrent(folder_.path());
+        ScreenTest::SetUp();
         set_font_dpi(96);
     }
     void TearDown() override
     {
-        shell_.reset();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ScreenTest::TearDown();
         qunsetenv("QT_FONT_DPI");
-        QDir::setCurrent(previous_);
     }
 
     static void set_font_dpi(int dpi) { qputenv("QT_FONT_DPI", QByteArray::number(dpi)); }
-    static void write_history(const std::string& bytes) { std::ofstream(game_history_file, std::ios::binary) << bytes; }
 
-    Shell& shell()
-    {
-        if (!shell_)
-            shell_ = std::make_unique<Shell>(platform_, state_);
-        return *shell_;
-    }
     startup_form* splash() { return qobject_cast<startup_form*>(shell().current_screen()); }
-
-    QTemporaryDir folder_;
-    QString previous_;
-    PlatformDoubles doubles_;
-    Platform platform_ = doubles_.platform();
-    ProgramState state_;
-    std::unique_ptr<Shell> shell_;
 };
 
 QLabel* label(QWidget* form, const char* name)
@@ -159,29 +136,29 @@ TEST_F(StartUp, StandardDesktopStartsWithoutAQuestion)
 {
     ASSERT_TRUE(shell().start());
 
-    EXPECT_TRUE(doubles_.dialogs.shown.empty());
+    EXPECT_TRUE(doubles.dialogs.shown.empty());
     ASSERT_NE(splash(), nullptr);
     EXPECT_TRUE(splash()->isVisible());
     EXPECT_TRUE(fs::exists(game_history_file));
-    EXPECT_EQ(state_.history_file_name, "droad.txt");
-    EXPECT_EQ(state_.current_level, 1);
-    EXPECT_TRUE(state_.sound_on);
-    EXPECT_EQ(state_.hint_delay_seconds, 30);
-    EXPECT_EQ(state_.game_kind, GameKind::ten_problem);
-    EXPECT_FALSE(state_.time_trial_game);
-    EXPECT_FALSE(state_.combat_game);
-    EXPECT_TRUE(state_.new_player);
+    EXPECT_EQ(state.history_file_name, "droad.txt");
+    EXPECT_EQ(state.current_level, 1);
+    EXPECT_TRUE(state.sound_on);
+    EXPECT_EQ(state.hint_delay_seconds, 30);
+    EXPECT_EQ(state.game_kind, GameKind::ten_problem);
+    EXPECT_FALSE(state.time_trial_game);
+    EXPECT_FALSE(state.combat_game);
+    EXPECT_TRUE(state.new_player);
 }
 
 TEST_F(StartUp, LargeFontsAskTheQuestionAndYesGoesOn)
 {
     set_font_dpi(120);
-    doubles_.dialogs.answers = {true};
+    doubles.dialogs.answers = {true};
 
     ASSERT_TRUE(shell().start());
 
-    ASSERT_EQ(doubles_.dialogs.shown.size(), 1u);
-    const auto& question = doubles_.dialogs.shown[0];
+    ASSERT_EQ(doubles.dialogs.shown.size(), 1u);
+    const auto& question = doubles.dialogs.shown[0];
     EXPECT_TRUE(question.question);
     EXPECT_EQ(question.title, "Please Change Screen Resolution");
     EXPECT_EQ(question.text, large_fonts_text);
@@ -195,7 +172,7 @@ TEST_F(StartUp, LargeFontsAskTheQuestionAndYesGoesOn)
 TEST_F(StartUp, LargeFontsAnsweredNoEndsBeforeAnything)
 {
     set_font_dpi(120);
-    doubles_.dialogs.answers = {false};
+    doubles.dialogs.answers = {false};
 
     EXPECT_FALSE(shell().start());
 
@@ -207,13 +184,12 @@ TEST_F(StartUp, LargeFontsAnsweredNoEndsBeforeAnything)
 
 TEST_F(StartUp, KnownPlayersAreCollectedFromTheHistory)
 {
-    write_history(format_game_record({"Max", "03-14-2001", 4, false, 985, 30}) +
-                  format_game_record({"max", "03-14-2001", 2, true, 5, 30}) +
-                  format_game_record({"Max", "03-15-2001", 4, false, -5, 30}));
+    write_history(history_line("Max", 4, false, 985) + history_line("max", 2, true, 5) +
+                  history_line("Max", 4, false, -5, "03-15-2001"));
 
     ASSERT_TRUE(shell().start());
 
-    EXPECT_EQ(state_.known_player_names, (std::vector<std::string>{"Max", "max"}));
+    EXPECT_EQ(state.known_player_names, (std::vector<std::string>{"Max", "max"}));
 }
 
 TEST_F(StartUp, HistoryThatCannotBeOpenedIsReportedAndTheSplashStillShows)
@@ -222,10 +198,10 @@ TEST_F(StartUp, HistoryThatCannotBeOpenedIsReportedAndTheSplashStillShows)
 
     ASSERT_TRUE(shell().start());
 
-    ASSERT_EQ(doubles_.dialogs.shown.size(), 1u);
-    EXPECT_FALSE(doubles_.dialogs.shown[0].question);
-    EXPECT_EQ(doubles_.dialogs.shown[0].icon, MessageIcon::exclamation);
-    EXPECT_NE(doubles_.dialogs.shown[0].text.find("droad.txt"), std::string::npos);
+    ASSERT_EQ(doubles.dialogs.shown.size(), 1u);
+    EXPECT_FALSE(doubles.dialogs.shown[0].question);
+    EXPECT_EQ(doubles.dialogs.shown[0].icon, MessageIcon::exclamation);
+    EXPECT_NE(doubles.dialogs.shown[0].text.find("droad.txt"), std::string::npos);
     ASSERT_NE(splash(), nullptr);
     EXPECT_TRUE(splash()->isVisible());
 }
