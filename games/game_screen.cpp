@@ -37,16 +37,6 @@ const QColor start_caption_colour(255, 255, 0);
 const QColor start_dark_colour(192, 0, 192);
 const QColor board_text_colour(255, 255, 0);
 
-QLabel* make_picture(QWidget* parent, const char* name, const QString& picture_name, QRect place)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setGeometry(place);
-    label->setScaledContents(true);
-    label->setPixmap(picture(picture_name, place.size()));
-    return label;
-}
-
 const char* caption_text(int caption)
 {
     switch (caption) {
@@ -91,12 +81,12 @@ GameScreen::GameScreen(Shell& shell, int start_image_left) : shell_(shell)
     build_start_button(start_image_left);
     build_status_bar();
 
-    correct_image_ = make_picture(client_, "correct_image", "correct_banner", {0, 0, 278, 72});
+    correct_image_ = add_picture(client_, "correct_image", "correct_banner", {0, 0, 278, 72});
     correct_image_->hide();
     incorrect_image_ =
-        make_picture(client_, "incorrect_image", "incorrect_banner", {0, 0, 250, 36});
+        add_picture(client_, "incorrect_image", "incorrect_banner", {0, 0, 250, 36});
     incorrect_image_->hide();
-    hand_icon_image_ = make_picture(client_, "hand_icon_image", "hand_pointer", {0, 0, 32, 32});
+    hand_icon_image_ = add_picture(client_, "hand_icon_image", "hand_pointer", {0, 0, 32, 32});
     hand_icon_image_->hide();
 
     build_game_over_board();
@@ -118,8 +108,8 @@ GameScreen::~GameScreen() = default;
 void GameScreen::build_start_button(int start_image_left)
 {
     start_background_panel_ =
-        make_picture(client_, "start_background_panel", "start_backdrop", {0, 0, 110, 89});
-    start_image_ = make_picture(client_, "start_image", "start_button", {start_image_left, 40, 42, 42});
+        add_picture(client_, "start_background_panel", "start_backdrop", {0, 0, 110, 89});
+    start_image_ = add_picture(client_, "start_image", "start_button", {start_image_left, 40, 42, 42});
     start_image_->setCursor(hand_pointer());
     start_image_->installEventFilter(this);
 
@@ -144,7 +134,7 @@ void GameScreen::build_start_button(int start_image_left)
 
 void GameScreen::build_status_bar()
 {
-    status_bar_image_ = make_picture(client_, "status_bar_image", "status_bar", {-9, 381, 646, 27});
+    status_bar_image_ = add_picture(client_, "status_bar_image", "status_bar", {-9, 381, 646, 27});
     const QFont font = layout_font("Arial", 9.75, true);
     const QColor ink(0, 0, 0);
     struct Slot {
@@ -174,7 +164,7 @@ void GameScreen::build_status_bar()
 
 void GameScreen::build_game_over_board()
 {
-    chalk_board_ = make_picture(client_, "chalk_board", "chalk_board", {6, 187, 619, 205});
+    chalk_board_ = add_picture(client_, "chalk_board", "chalk_board", {6, 187, 619, 205});
     chalk_board_->hide();
 
     solutions_label_ = add_plain_label(chalk_board_, "solutions_label",
@@ -211,7 +201,7 @@ void GameScreen::build_game_over_board()
                                                 board_font, board_text_colour);
     advanced_game_over_label_->setAlignment(Qt::AlignCenter);
     set_auto_caption(advanced_game_over_label_, "Game Over ");
-    happy_face_ = make_picture(advanced_game_over_, "happy_face", "happy_face", {0, 0, 32, 32});
+    happy_face_ = add_picture(advanced_game_over_, "happy_face", "happy_face", {0, 0, 32, 32});
     const int gap = 6;
     const int row_width = advanced_game_over_label_->width() + gap + happy_face_->width();
     const int row_left = (advanced_game_over_->width() - row_width) / 2;
@@ -223,7 +213,6 @@ void GameScreen::build_game_over_board()
 
 Platform& GameScreen::platform() { return shell_.platform(); }
 ProgramState& GameScreen::state() { return shell_.state(); }
-bool GameScreen::sound_on() const { return shell_.state().sound_on; }
 bool GameScreen::combat() const { return shell_.state().combat_game; }
 
 bool GameScreen::game_over() const
@@ -308,8 +297,7 @@ void GameScreen::on_start_clicked()
     }
     hide_answer_displays();
     problem_active_ = false;
-    if (sound_on())
-        play_click_sound(platform().sound);
+    shell_.play_when_sound_on(SoundCue::click);
     if (start_caption_ == StartCaption::show_scores) {
         show_scores();
         return;
@@ -457,8 +445,8 @@ void GameScreen::timer2_tick()
     if (!board_up_)
         return;
     ++game_over_board_ticks_;
-    if (game_over_board_ticks_ == board_cheer_tick && sound_on())
-        play_game_over_sound(platform().sound);
+    if (game_over_board_ticks_ == board_cheer_tick)
+        shell_.play_when_sound_on(SoundCue::game_over);
     if (game_over_board_ticks_ >= board_hide_tick) {
         chalk_board_->hide();
         board_up_ = false;

@@ -83,7 +83,6 @@ protected:
     Shell& shell() { return shell_; }
     Platform& platform();
     ProgramState& state();
-    bool sound_on() const;
     bool combat() const;
 
     double problem_elapsed() const;

@@ -124,10 +124,7 @@ license_explanation_form_2::license_explanation_form_2(Shell& shell, QWidget* pa
 
 QLabel* license_explanation_form_2::add_plate(int index, const QRect& place)
 {
-    auto* plate = new QLabel(this);
-    plate->setObjectName(QString("plate_picture(%1)").arg(index));
-    plate->setGeometry(place);
-    plate->setPixmap(picture("license_plate", place.size()));
+    QLabel* plate = add_picture(this, QString("plate_picture(%1)").arg(index), "license_plate", place);
     plate->setCursor(Qt::ForbiddenCursor);
     return plate;
 }
@@ -150,15 +147,9 @@ void license_explanation_form_2::closeEvent(QCloseEvent* event)
         event->ignore();
 }
 
-void license_explanation_form_2::click_sound()
-{
-    if (shell_.state().sound_on)
-        play_click_sound(shell_.platform().sound);
-}
-
 void license_explanation_form_2::show_matching_example()
 {
-    click_sound();
+    shell_.play_when_sound_on(SoundCue::click);
     const TutorialExample example = make_matching_example(shell_.platform().random);
     if (example.found) {
         plate_number_label_[0]->setText(plain(example.first));
@@ -169,7 +160,7 @@ void license_explanation_form_2::show_matching_example()
 
 void license_explanation_form_2::show_non_matching_example()
 {
-    click_sound();
+    shell_.play_when_sound_on(SoundCue::click);
     const TutorialExample example = make_non_matching_example(shell_.platform().random);
     if (example.found) {
         plate_number_label_[2]->setText(plain(example.first));
@@ -179,7 +170,7 @@ void license_explanation_form_2::show_non_matching_example()
 
 void license_explanation_form_2::play()
 {
-    click_sound();
+    shell_.play_when_sound_on(SoundCue::click);
     playing_ = true;
     close();
     shell_.open_screen_for_level();

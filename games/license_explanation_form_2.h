@@ -21,7 +21,6 @@ private:
     void show_matching_example();
     void show_non_matching_example();
     void play();
-    void click_sound();
     QLabel* add_plate(int index, const QRect& place);
     QLabel* add_plate_number(QLabel* plate, int index, const QString& text, const QRect& place);
 

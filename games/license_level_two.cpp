@@ -12,6 +12,7 @@
 #include "shell/platform.h"
 #include "shell/program_state.h"
 #include "shell/screen_geometry.h"
+#include "shell/shell.h"
 #include "shell/sound_cues.h"
 
 namespace {
@@ -48,11 +49,7 @@ license_level_two::license_level_two(Shell& shell) : GameScreen(shell, 37)
     setObjectName("license_level_two");
     QWidget* area = client();
 
-    plate_picture_ = new QLabel(area);
-    plate_picture_->setObjectName("plate_picture(0)");
-    plate_picture_->setGeometry(237, 18, 158, 79);
-    plate_picture_->setScaledContents(true);
-    plate_picture_->setPixmap(picture("license_plate", plate_picture_->size()));
+    plate_picture_ = add_picture(area, "plate_picture(0)", "license_plate", {237, 18, 158, 79});
     plate_picture_->hide();
     const QFont plate_font = layout_font("Arial", 26.25, true);
     const int plate_number_left[] = {26, 101};
@@ -195,8 +192,7 @@ void license_level_two::answer(int index)
     show_total_score();
     // answer_pending stays set: the shown "Next Problem" lets the next tick
     // credit the penalty.
-    if (sound_on())
-        play_wrong_answer_sound(platform().sound);
+    shell().play_when_sound_on(SoundCue::wrong_answer);
     incorrect_image_->show();
     if (!said_match && plate_has_match_) {
         explain_incorrect_answer_label_->setText("There is a match.");

@@ -67,12 +67,11 @@ QPoint twips_point(int left, int top) { return {twips(left), twips(top)}; }
 QLabel* picture_box(QWidget* parent, const QString& name, const QColor& colour,
                     const QRect& place, const QString& picture_name = {})
 {
-    auto* box = new QLabel(parent);
+    QLabel* box = picture_name.isEmpty() ? new QLabel(parent)
+                                         : add_picture(parent, name, picture_name, place);
     box->setObjectName(name);
     box->setGeometry(place);
     paint_background(box, colour);
-    if (!picture_name.isEmpty())
-        box->setPixmap(picture(picture_name, place.size()));
     return box;
 }
 
@@ -287,11 +286,8 @@ void show_scores_form::build_bottom_line(QWidget* client)
               QStringLiteral("To play again at a different level, use the menu at the top."),
               arial(12, true), caption_red, twips_rect(5175, 5505, 3600, 795));
 
-    const QRect bar_place = twips_rect(-90, 6165, 9690, 405);
-    auto* bar = new QLabel(client);
-    bar->setObjectName(QStringLiteral("status_bar_image"));
-    bar->setGeometry(bar_place);
-    bar->setPixmap(picture(QStringLiteral("status_bar"), bar_place.size()));
+    add_picture(client, QStringLiteral("status_bar_image"), QStringLiteral("status_bar"),
+                twips_rect(-90, 6165, 9690, 405));
 
     // One line of fixed size: ten four-digit scores just fit; it never wraps.
     high_scores_label_ = add_label(client, QStringLiteral("high_scores_label"),
@@ -325,10 +321,8 @@ void show_scores_form::build_promotion_panel(QWidget* client)
 
     const QSize icon_size = twips_size(480, 480);
     const auto icon = [&](const QString& name, int left) {
-        auto* image = new QLabel(promotion_container_);
-        image->setObjectName(name);
-        image->setGeometry(QRect(twips_point(left, 4275), icon_size));
-        image->setPixmap(picture(QStringLiteral("happy_face"), icon_size));
+        add_picture(promotion_container_, name, QStringLiteral("happy_face"),
+                    QRect(twips_point(left, 4275), icon_size));
     };
     icon(QStringLiteral("Image4"), 1950);
     icon(QStringLiteral("Image5"), 7140);
@@ -370,8 +364,7 @@ void show_scores_form::load()
 
     ladder_ticks_this_game_ = 0;
     ladder_ticks_average_ = 0;
-    if (state.sound_on)
-        play_score_summary_sound(platform.sound);
+    shell_.play_when_sound_on(SoundCue::score_summary);
 
     const RankTable& table = RankTable::for_game(state.time_trial_game);
     set_rank_captions(table);

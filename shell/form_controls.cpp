@@ -91,12 +91,20 @@ QPushButton* add_button(QWidget* parent, const QString& name, const QString& tex
     return button;
 }
 
+QLabel* add_picture(QWidget* parent, const QString& name, const QString& picture_name,
+                    const QRect& place)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setGeometry(place);
+    label->setScaledContents(true);
+    label->setPixmap(picture(picture_name, place.size()));
+    return label;
+}
+
 QLabel* add_hand_icon_image(QWidget* parent, const QRect& place)
 {
-    auto* image = new QLabel(parent);
-    image->setObjectName("hand_icon_image");
-    image->setGeometry(place);
-    image->setPixmap(picture("hand_pointer", place.size()));
+    QLabel* image = add_picture(parent, "hand_icon_image", "hand_pointer", place);
     image->hide();
     return image;
 }

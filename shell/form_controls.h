@@ -33,6 +33,10 @@ QLabel* add_label(QWidget* parent, const QString& name, const QString& text, con
                   const QColor& colour, const QRect& place,
                   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop);
 
+// A picture box: one of the game's pictures drawn to fill its place.
+QLabel* add_picture(QWidget* parent, const QString& name, const QString& picture_name,
+                    const QRect& place);
+
 // A button with the hand pointer.
 QPushButton* add_button(QWidget* parent, const QString& name, const QString& text,
                         const QFont& font, const QRect& place);

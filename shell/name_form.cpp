@@ -58,10 +58,7 @@ name_form::name_form(Shell& shell, QWidget* parent)
     add_label(this, "Label1(1)", "Welcome to Digitroad", heading, dark_blue, twips_rect(480, 420, 0, 0));
     add_label(this, "Label1(0)", "Please Sign In", heading, dark_blue, twips_rect(480, 1005, 0, 0));
 
-    auto* image = new QLabel(this);
-    image->setObjectName("Image1");
-    image->setGeometry(twips_rect(6540, 405, 480, 480));
-    image->setPixmap(picture("sign_in_icon", image->size()));
+    add_picture(this, "Image1", "sign_in_icon", twips_rect(6540, 405, 480, 480));
 
     add_label(this, "Label2",
               "First time players, please type your name.  When you're done, click OK.", text,
@@ -129,12 +126,6 @@ void name_form::closeEvent(QCloseEvent* event)
         event->ignore();
 }
 
-void name_form::click_sound()
-{
-    if (shell_.state().sound_on)
-        play_click_sound(shell_.platform().sound);
-}
-
 bool name_form::name_already_known(const QString& name) const
 {
     for (const std::string& known : shell_.state().known_player_names) {
@@ -158,7 +149,7 @@ void name_form::sign_in_new_player()
                     "enter your first and last name.");
         return;
     }
-    click_sound();
+    shell_.play_when_sound_on(SoundCue::click);
     ProgramState& state = shell_.state();
     state.player_name = name.toStdString();
     state.player_first_name = first_name_of(state.player_name);
@@ -187,7 +178,7 @@ void name_form::put_name_box_first()
 
 void name_form::sign_in_returning_player()
 {
-    click_sound();
+    shell_.play_when_sound_on(SoundCue::click);
     ProgramState& state = shell_.state();
     const QList<QListWidgetItem*> selected = player_name_list_->selectedItems();
     state.player_name = selected.isEmpty() ? std::string() : selected.front()->text().toStdString();
@@ -218,7 +209,7 @@ void name_form::sign_in_returning_player()
 
 void name_form::exit_clicked()
 {
-    click_sound();
+    shell_.play_when_sound_on(SoundCue::click);
     if (shell_.confirm_quit())
         shell_.show_goodbye_screen();
 }

@@ -30,7 +30,6 @@ private:
     void put_name_box_first();
     bool name_already_known(const QString& name) const;
     void exit_clicked();
-    void click_sound();
 
     Shell& shell_;
     bool leaving_screen_ = false;

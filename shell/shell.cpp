@@ -62,6 +62,12 @@ void Shell::open_screen_for_level()
 }
 void Shell::open_score_summary() { adopt(new show_scores_form(*this)); }
 
+void Shell::play_when_sound_on(SoundCue cue)
+{
+    if (state_.sound_on)
+        platform_.sound.play(cue);
+}
+
 bool Shell::confirm_quit()
 {
     return platform_.dialogs.ask_yes_no("Quit?", "Are You Sure You Want To Quit?",

@@ -38,6 +38,11 @@ public:
     void open_screen_for_level();
     void open_score_summary();
 
+    // Plays the cue only while the player has the sound on. Some cues play
+    // whatever the setting (a new problem, a right answer on some screens,
+    // a promotion); those go to the sound player directly.
+    void play_when_sound_on(SoundCue cue);
+
     // "Are You Sure You Want To Quit?"; true only for Yes.
     bool confirm_quit();
     // Opens the goodbye window in front of everything, or only raises it when
