@@ -382,16 +382,18 @@ void GameScreen::timer1_tick()
                          time_left_caption(time_left(state().time_trial_seconds, seconds_used_, elapsed)));
     if (!start_button_up_ && answer_pending_)
         return;
-    credit_answer();
+    credit_answer(elapsed);
     if (!game_end_test())
         return;
     end_game();
 }
 
-void GameScreen::credit_answer()
+void GameScreen::credit_answer(double elapsed)
 {
     problem_active_ = false;
-    seconds_used_ = add_saturated(seconds_used_, whole_seconds(problem_elapsed()));
+    // The same t as this tick's bonus and clock, so the seconds charged are
+    // the ones the Time Left caption has just counted.
+    seconds_used_ = add_saturated(seconds_used_, whole_seconds(elapsed));
     if (combat())
         return;
     // A wrong answer scores its penalty; a right one 100 and the bonus this

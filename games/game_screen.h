@@ -97,7 +97,8 @@ protected:
     // The four-plate and rearrange screens take a wrong answer's penalty at once.
     void subtract_from_total(int points);
 
-    void credit_answer();
+    // elapsed: the problem's time as this Timer1 tick measured it.
+    void credit_answer(double elapsed);
     bool game_end_test() const;
     void end_game();
     // A wrong answer closed by the reveal: its seconds count, "Next Problem"

@@ -496,6 +496,42 @@ TEST_F(Level1Game, TimeTrialEndsAtTheFirstCreditThatReachesSixtySeconds)
     EXPECT_EQ(history(), "\"Ann Lee\",\"03-14-2001\",1,#TRUE#," + std::to_string(total) + ",30\r\n");
 }
 
+// Catches a credit that reads the clock again: just before a whole second the
+// seconds charged would then differ from the Time Left the same tick showed.
+TEST_F(Level1Game, TimeTrialChargesTheSecondsItsTickMeasured)
+{
+    // Moves the test's clock on a little every time it is read once armed.
+    class CreepingClock final : public Clock {
+    public:
+        explicit CreepingClock(FakeClock& base) : base_(base) {}
+        double step = 0.0;
+        double elapsed_seconds() const override
+        {
+            const double t = base_.now;
+            base_.now += step;
+            return t;
+        }
+        std::string today() const override { return base_.today(); }
+
+    private:
+        FakeClock& base_;
+    } clock(doubles.clock);
+    Platform creeping{clock, doubles.random, doubles.sound, doubles.beeper, doubles.dialogs,
+                      doubles.printer};
+    state.set_game_kind(GameKind::time_trial);
+    shell_ = std::make_unique<Shell>(creeping, state);
+    open();
+    script_plate(23, 18, false);
+    click_start();
+    doubles.clock.advance(11.9995);
+    click_answer(no_match);
+    clock.step = 0.001;
+    screen->timer1_tick();
+    EXPECT_EQ(text("Problem_number_label"), "Time Left 49");
+    EXPECT_EQ(screen->seconds_used(), 11);
+    shell_.reset();
+}
+
 TEST_F(Level1Game, TimeTrialAnsweredWithinASecondNeverEnds)
 {
     state.set_game_kind(GameKind::time_trial);
