@@ -10,6 +10,9 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName("Digitroad");
     install_game_fonts();
+    // The game ends only through its goodbye screen. Between two screens no
+    // window may be up for a moment, and that must not end the run.
+    QApplication::setQuitOnLastWindowClosed(false);
 
     DesktopPlatform desktop;
     Platform platform = desktop.platform();

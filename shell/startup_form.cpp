@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 
@@ -106,12 +105,8 @@ void startup_form::timer1_tick()
     if (splash_ticks_ < 3)
         return;
     timer1_->stop();
-    // The sign-in window opens before the splash closes: closing the only
-    // visible window first would end the program.
-    QPointer<startup_form> self(this);
+    close();
     shell_.open_sign_in();
-    if (self)
-        close();
 }
 
 bool startup_form::check_small_fonts()
