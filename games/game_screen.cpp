@@ -1,8 +1,10 @@
 #include "games/game_screen.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -49,8 +51,11 @@ const char* caption_text(int caption)
 
 } // namespace
 
-GameScreen::GameScreen(Shell& shell, int start_image_left) : shell_(shell)
+GameScreen::GameScreen(Shell& shell, int start_image_left, int time_trial_allowance)
+    : shell_(shell), time_trial_allowance_(time_trial_allowance)
 {
+    state().time_trial_seconds = static_cast<std::int16_t>(time_trial_allowance_);
+
     setWindowTitle(" Digitroad");
     setWindowIcon(app_icon());
     // A fixed window with a close box and neither maximise nor minimise.
@@ -101,9 +106,15 @@ GameScreen::GameScreen(Shell& shell, int start_image_left) : shell_(shell)
     connect(Timer2_, &QTimer::timeout, this, &GameScreen::timer2_tick);
     Timer1_->start();
     Timer2_->start();
+
+    // The window sees each key before the control that has the focus.
+    qApp->installEventFilter(this);
 }
 
-GameScreen::~GameScreen() = default;
+GameScreen::~GameScreen()
+{
+    qApp->removeEventFilter(this);
+}
 
 void GameScreen::build_start_button(int start_image_left)
 {
@@ -111,7 +122,11 @@ void GameScreen::build_start_button(int start_image_left)
         add_picture(client_, "start_background_panel", "start_backdrop", {0, 0, 110, 89});
     start_image_ = add_picture(client_, "start_image", "start_button", {start_image_left, 40, 42, 42});
     start_image_->setCursor(hand_pointer());
+    // The button is drawn as one tile: a press on its backdrop or caption
+    // counts as a press on the image.
     start_image_->installEventFilter(this);
+    start_background_panel_->installEventFilter(this);
+    start_background_panel_->setCursor(hand_pointer());
 
     start_dark_ = new QWidget(client_);
     start_dark_->setObjectName("start_dark");
@@ -127,7 +142,7 @@ void GameScreen::build_start_button(int start_image_left)
                                    layout_font("Arial", 26.25, true, true), start_caption_colour);
     start_label_->setGeometry(-3, 3, 110, 38);
     start_label_->setAlignment(Qt::AlignCenter);
-    // Only the image answers clicks; the caption lies over the backdrop.
+    // Presses on the caption reach the tile beneath it.
     start_label_->setAttribute(Qt::WA_TransparentForMouseEvents);
     show_start_button(StartCaption::start);
 }
@@ -251,8 +266,25 @@ void GameScreen::hide_start_button()
 
 bool GameScreen::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != start_image_)
-        return QMainWindow::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        // Application-wide, so the key is seen once, where it is delivered
+        // first: the focused control, or the window itself.
+        QWidget* first_receiver = QApplication::focusWidget();
+        if (!first_receiver)
+            first_receiver = QApplication::activeWindow();
+        if (watched == first_receiver && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == this)
+            return preview_key(static_cast<QKeyEvent*>(event));
+        return false;
+    }
+    if (watched == start_image_ || watched == start_background_panel_)
+        return start_tile_event(watched, event);
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool GameScreen::start_tile_event(QObject* watched, QEvent* event)
+{
+    auto* tile_part = static_cast<QWidget*>(watched);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
@@ -263,7 +295,8 @@ bool GameScreen::eventFilter(QObject* watched, QEvent* event)
         }
         return true;
     case QEvent::MouseMove: {
-        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        const QPoint at = tile_part->mapTo(client_, static_cast<QMouseEvent*>(event)->position().toPoint()) -
+                          start_image_->pos();
         if (at.x() < 0 || at.y() < 0 || at.x() > pressed_look_limit || at.y() > pressed_look_limit)
             start_dark_->hide();
         return true;
@@ -273,7 +306,8 @@ bool GameScreen::eventFilter(QObject* watched, QEvent* event)
         if (mouse->button() != Qt::LeftButton || !start_pressed_)
             return true;
         start_pressed_ = false;
-        if (start_image_->rect().contains(mouse->position().toPoint()))
+        const QPoint at = tile_part->mapTo(client_, mouse->position().toPoint());
+        if (start_image_->geometry().contains(at) || start_background_panel_->geometry().contains(at))
             on_start_clicked();
         return true;
     }
@@ -312,8 +346,16 @@ void GameScreen::show_scores()
     shell_.open_score_summary();
 }
 
+void GameScreen::reload_screen()
+{
+    leaving_screen_ = true;
+    close();
+    shell_.open_screen_for_level();
+}
+
 void GameScreen::pose_problem()
 {
+    draw_before_reseed();
     platform().random.reseed();
     make_problem();
 
@@ -339,6 +381,7 @@ void GameScreen::pose_problem()
         set_auto_caption(time_bonus_, opening_time_bonus_caption);
     setCursor(Qt::WaitCursor);
     problem_points_ = 100;
+    penalty_taken_ = false;
     answer_pending_ = true;
     play_new_problem_sound(platform().sound);
     problem_start_time_ = platform().clock.elapsed_seconds();
@@ -379,7 +422,7 @@ void GameScreen::timer1_tick()
     unsetCursor();
     if (state().time_trial_game)
         set_auto_caption(Problem_number_label_,
-                         time_left_caption(time_left(state().time_trial_seconds, seconds_used_, elapsed)));
+                         time_left_caption(time_left(time_trial_allowance_, seconds_used_, elapsed)));
     if (!start_button_up_ && answer_pending_)
         return;
     credit_answer(elapsed);
@@ -396,15 +439,22 @@ void GameScreen::credit_answer(double elapsed)
     seconds_used_ = add_saturated(seconds_used_, whole_seconds(elapsed));
     if (combat())
         return;
-    // A wrong answer scores its penalty; a right one 100 and the bonus this
-    // tick computed.
-    const int points = wrong_answer_given_ ? problem_points_ : problem_points_ + time_bonus_points_;
+    // A wrong answer scores its penalty, unless the answer already took it;
+    // a right one 100 and the bonus this tick computed.
+    int points = problem_points_ + time_bonus_points_;
+    if (wrong_answer_given_)
+        points = penalty_taken_ ? 0 : problem_points_;
     total_score_ = add_saturated(total_score_, points);
     set_auto_caption(total_game_score_label_, total_score_caption(total_score_));
-    if (state().game_kind == GameKind::ten_problem) {
-        set_auto_caption(average_score_label_, average_score_caption(total_score_, problem_number_));
-        average_score_label_->show();
-    }
+    show_average_score();
+}
+
+void GameScreen::show_average_score()
+{
+    if (state().game_kind != GameKind::ten_problem)
+        return;
+    set_auto_caption(average_score_label_, average_score_caption(total_score_, problem_number_));
+    average_score_label_->show();
 }
 
 bool GameScreen::game_end_test() const
@@ -412,7 +462,7 @@ bool GameScreen::game_end_test() const
     const ProgramState& s = shell_.state();
     switch (s.game_kind) {
     case GameKind::ten_problem: return problem_number_ >= ten_problem_game_length;
-    case GameKind::time_trial: return seconds_used_ >= s.time_trial_seconds;
+    case GameKind::time_trial: return seconds_used_ >= time_trial_allowance_;
     case GameKind::combat: return combat_game_won();
     }
     return false;
@@ -431,13 +481,11 @@ void GameScreen::end_game()
         append_game_record(state(), platform(), total_score_);
 }
 
-void GameScreen::settle_revealed_problem()
+void GameScreen::close_revealed_problem()
 {
     seconds_used_ = add_saturated(seconds_used_, whole_seconds(problem_elapsed()));
     show_start_button(StartCaption::next_problem);
     problem_active_ = false;
-    if (game_end_test())
-        end_game();
 }
 
 void GameScreen::timer2_tick()
@@ -455,24 +503,41 @@ void GameScreen::timer2_tick()
     }
 }
 
-void GameScreen::show_wrong_answer_status(int penalty_points)
+void GameScreen::charge_wrong_answer_points(int penalty_points)
 {
     problem_points_ = penalty_points;
     wrong_answer_given_ = true;
+}
+
+void GameScreen::show_wrong_answer_status()
+{
+    if (combat())
+        return;
     set_auto_caption(time_bonus_, lost_time_bonus_caption);
     set_auto_caption(score_label_, score_caption(problem_points_));
 }
 
 void GameScreen::show_total_score()
 {
+    if (combat())
+        return;
     set_auto_caption(total_game_score_label_, total_score_caption(total_score_));
     total_game_score_label_->show();
 }
 
-void GameScreen::subtract_from_total(int points)
+void GameScreen::take_penalty_now()
 {
-    total_score_ = add_saturated(total_score_, -static_cast<long long>(points));
+    if (combat() || penalty_taken_ || !wrong_answer_given_)
+        return;
+    penalty_taken_ = true;
+    total_score_ = add_saturated(total_score_, problem_points_);
     show_total_score();
+}
+
+void GameScreen::beep_when_sound_on()
+{
+    if (state().sound_on)
+        platform().beeper.beep();
 }
 
 void GameScreen::on_exit_menu()

@@ -25,6 +25,7 @@
 
 class QAction;
 class QCloseEvent;
+class QKeyEvent;
 class QLabel;
 class QTimer;
 class QWidget;
@@ -46,24 +47,31 @@ public:
     int problem_number() const { return problem_number_; }
     bool problem_active() const { return problem_active_; }
     bool game_over() const;
+    // The "Game Over " board is in front of everything.
+    bool board_up() const { return board_up_; }
 
 protected:
     // What the start button offers; start_label shows it.
     enum class StartCaption { start, next_problem, show_scores, play_again };
 
     // start_image_left: 37 on most screens, 36 on the four-plate screen.
-    GameScreen(Shell& shell, int start_image_left);
+    // time_trial_allowance: the seconds a Time Trial lasts on this screen.
+    GameScreen(Shell& shell, int start_image_left, int time_trial_allowance);
 
     // --- Hooks for the screens ---------------------------------------------
 
     // Start step 1: hide the previous problem's banners, formulas and marks.
     virtual void hide_answer_displays() = 0;
+    // Draws that come before the random source is reseeded for a new problem
+    // (the rearrange screen's "no solution" draw).
+    virtual void draw_before_reseed() {}
     // The screen's generator; the random source has just been reseeded.
     virtual void make_problem() = 0;
     // The last start step: show the answer controls and texts.
     virtual void show_problem() = 0;
-    // "Play Again" at the end of a Combat game (only the four-plate screen).
-    virtual void play_again() {}
+    // "Play Again" at the end of a Combat game (only the four-plate screen):
+    // by default the screen starts afresh.
+    virtual void play_again() { reload_screen(); }
     // Timer1 step 2, the hint check (four plates, rearrange).
     virtual void hint_check(double /*elapsed*/) {}
     // True while a shown hint holds the displayed bonus at 0 (levels 3 to 7,
@@ -77,6 +85,9 @@ protected:
     virtual bool combat_game_won() const { return false; }
     // end_game's screen-specific part (Combat labels, the winner's greeting).
     virtual void game_end_extras() {}
+    // A key pressed anywhere in the window, seen before the control that has
+    // the focus; true when the screen took it.
+    virtual bool preview_key(QKeyEvent* /*event*/) { return false; }
 
     // --- Shared steps for the screens --------------------------------------
 
@@ -91,19 +102,32 @@ protected:
     bool start_button_up() const { return start_button_up_; }
     StartCaption start_caption() const { return start_caption_; }
 
-    // A wrong answer's status bar: no bonus and the penalty as the problem's score.
-    void show_wrong_answer_status(int penalty_points);
+    // A wrong answer: the bonus stops and the problem is worth the penalty.
+    void charge_wrong_answer_points(int penalty_points);
+    // Its status bar: no bonus and the penalty as the problem's score. In
+    // Combat these slots carry the players' scores and are left alone.
+    void show_wrong_answer_status();
+    // "Total Score " and the total, shown (not in Combat).
     void show_total_score();
-    // The four-plate and rearrange screens take a wrong answer's penalty at once.
-    void subtract_from_total(int points);
+    // The four-plate and rearrange screens take a wrong answer's penalty at
+    // once; the credit of that problem then adds nothing more.
+    void take_penalty_now();
+    // "Average Score" and the total per problem so far, shown in a Ten Problem Game.
+    void show_average_score();
+    // Beeps only while the player has the sound on.
+    void beep_when_sound_on();
+    // Closes this screen without a question or a record and opens the game
+    // screen for the current level afresh: a new game.
+    void reload_screen();
 
     // elapsed: the problem's time as this Timer1 tick measured it.
     void credit_answer(double elapsed);
     bool game_end_test() const;
     void end_game();
-    // A wrong answer closed by the reveal: its seconds count, "Next Problem"
-    // shows, and the game may end there.
-    void settle_revealed_problem();
+    // A wrong answer closed by the reveal: its seconds count (the banner's
+    // two seconds included), "Next Problem" shows and the timers let go of
+    // the problem. The caller runs game_end_test next.
+    void close_revealed_problem();
 
     // Captions of the game's controls, sized to their text where the control
     // sizes itself.
@@ -129,6 +153,15 @@ protected:
     std::int16_t seconds_used_ = 0;
     int game_over_board_ticks_ = 0;
     bool leaving_screen_ = false;
+    // The penalty of this problem's wrong answer is already off the total.
+    bool penalty_taken_ = false;
+    // Timer2 ticks of the banner that shows (four plates, rearrange).
+    int reveal_ticks_ = 0;
+    // The wrong banner stands for 20 ticks and the 21st reveals the answer.
+    static constexpr int reveal_tick = 21;
+    // One more banner tick; only counts up to the reveal matter, so the
+    // count stops there however long a banner is left up.
+    void count_reveal_tick() { reveal_ticks_ = reveal_ticks_ < reveal_tick ? reveal_ticks_ + 1 : reveal_tick; }
 
     // Controls every game screen carries.
     QLabel* start_image_ = nullptr;
@@ -160,6 +193,7 @@ protected:
 
 private:
     void build_start_button(int start_image_left);
+    bool start_tile_event(QObject* watched, QEvent* event);
     void build_status_bar();
     void build_game_over_board();
     void on_start_clicked();
@@ -171,6 +205,7 @@ private:
     void resume_timers();
 
     Shell& shell_;
+    const int time_trial_allowance_;
     QWidget* client_ = nullptr;
     StartCaption start_caption_ = StartCaption::start;
     bool start_button_up_ = true;

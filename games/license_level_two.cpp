@@ -44,7 +44,7 @@ const char* const license_level_two::instructions_text =
     " Finally they also match if the product of one of the numbers by an integer equals the "
     "other number.\r\n";
 
-license_level_two::license_level_two(Shell& shell) : GameScreen(shell, 37)
+license_level_two::license_level_two(Shell& shell) : GameScreen(shell, 37, time_trial_allowance)
 {
     setObjectName("license_level_two");
     QWidget* area = client();
@@ -110,7 +110,6 @@ license_level_two::license_level_two(Shell& shell) : GameScreen(shell, 37)
         s.set_game_kind(GameKind::ten_problem);
     correct_image_->move(196, 164);
     incorrect_image_->move(196, 164);
-    s.time_trial_seconds = time_trial_allowance;
     plate_picture_->setCursor(hand_pointer());
     for (QPushButton* button : match_command_)
         button->setCursor(hand_pointer());
@@ -188,7 +187,8 @@ void license_level_two::answer(int index)
 
     for (QPushButton* button : match_command_)
         button->hide();
-    show_wrong_answer_status(-wrong_answer_penalty);
+    charge_wrong_answer_points(-wrong_answer_penalty);
+    show_wrong_answer_status();
     show_total_score();
     // answer_pending stays set: the shown "Next Problem" lets the next tick
     // credit the penalty.

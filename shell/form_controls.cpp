@@ -1,6 +1,8 @@
 #include "shell/form_controls.h"
 
+#include <QEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
 #include <QWidget>
@@ -28,7 +30,49 @@ void fit_wrapped_text(QLabel* label)
     label->resize(designed.width(), label->heightForWidth(designed.width()));
 }
 
+class ClickFilter : public QObject {
+public:
+    ClickFilter(QWidget* control, std::function<void()> handler)
+        : QObject(control), control_(control), handler_(std::move(handler))
+    {
+        control->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != control_)
+            return false;
+        if (event->type() == QEvent::MouseButtonPress ||
+            event->type() == QEvent::MouseButtonDblClick) {
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+                pressed_ = true;
+            return false;
+        }
+        if (event->type() == QEvent::MouseButtonRelease) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::LeftButton || !pressed_)
+                return false;
+            pressed_ = false;
+            if (control_->rect().contains(mouse->position().toPoint()))
+                handler_();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QWidget* control_;
+    std::function<void()> handler_;
+    bool pressed_ = false;
+};
+
 } // namespace
+
+void on_click(QWidget* control, std::function<void()> handler)
+{
+    new ClickFilter(control, std::move(handler));
+}
 
 QRect twips_rect(int left, int top, int width, int height)
 {

@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -43,3 +45,8 @@ QPushButton* add_button(QWidget* parent, const QString& name, const QString& tex
 
 // The hidden picture a form keeps for the hand pointer of its buttons.
 QLabel* add_hand_icon_image(QWidget* parent, const QRect& place);
+
+// A click on a control that has no click of its own (a picture, a label):
+// pressed and released with the left button over the same control. The
+// handler runs on the release; it lives as long as the control.
+void on_click(QWidget* control, std::function<void()> handler);

@@ -20,58 +20,22 @@
 #include "games/license_level_two.h"
 #include "games/match_test.h"
 #include "shell/game_fonts.h"
-#include "support/screen_fixture.h"
+#include "support/game_fixture.h"
 
 namespace {
 
 enum Button { match = 0, no_match = 1 };
 
-// The Rnd value that makes CInt(89 x Rnd + 10) draw this plate number.
-double rnd_for(int plate_number)
-{
-    return (plate_number - 10) / 89.0;
-}
-
-class Level1Game : public ScreenTest {
+class Level1Game : public GameTest {
 protected:
-    void SetUp() override
-    {
-        static const bool fonts = (install_game_fonts(), true);
-        (void)fonts;
-        ScreenTest::SetUp();
-        state.set_defaults();
-        state.player_name = "Ann Lee";
-        state.player_first_name = "Ann";
-        state.new_player = false;
-    }
-
     // Opens the level-1 screen; the real timers are stopped so that only the
     // test's own ticks move the game.
     void open(bool keep_real_timers = false)
     {
-        shell().open_screen_for_level();
-        screen = qobject_cast<license_level_two*>(shell().current_screen());
+        screen = open_game<license_level_two>(keep_real_timers);
         ASSERT_NE(screen, nullptr);
-        if (!keep_real_timers) {
-            timer("Timer1")->stop();
-            timer("Timer2")->stop();
-        }
     }
 
-    QTimer* timer(const char* name) const { return screen->findChild<QTimer*>(name); }
-    QLabel* label(const char* name) const
-    {
-        auto* found = screen->findChild<QLabel*>(name);
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-    QString text(const char* name) const { return label(name)->text(); }
-    bool shown(const char* name) const
-    {
-        auto* widget = screen->findChild<QWidget*>(name);
-        EXPECT_NE(widget, nullptr) << name;
-        return widget && widget->isVisible();
-    }
     QPushButton* button(int index) const
     {
         return screen->findChild<QPushButton*>(QStringLiteral("match_command(%1)").arg(index));
@@ -85,24 +49,11 @@ protected:
         doubles.random.script({rnd_for(first), matches ? 0.75 : 0.25, rnd_for(second)});
     }
 
-    void click_start()
-    {
-        QLabel* start = label("start_image");
-        ASSERT_TRUE(start->isVisible());
-        QTest::mouseClick(start, Qt::LeftButton);
-    }
-
     void click_answer(int index)
     {
         ASSERT_TRUE(button(index)->isVisible());
         ASSERT_TRUE(button(index)->isEnabled());
         QTest::mouseClick(button(index), Qt::LeftButton);
-    }
-
-    void tick(double seconds_later = 0.0)
-    {
-        doubles.clock.advance(seconds_later);
-        screen->timer1_tick();
     }
 
     // One problem: posed, a first tick, answered after `answer_at` seconds and
@@ -116,14 +67,6 @@ protected:
         doubles.clock.advance(answer_at - 0.1);
         click_answer(answer);
         tick(credit_at < 0 ? 0.05 : credit_at - answer_at);
-    }
-
-    std::string history() const
-    {
-        QFile file(game_history_file);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return file.readAll().toStdString();
     }
 
     license_level_two* screen = nullptr;
