@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "games/license_explanation_form_2.h"
+#include "games/license.h"
 #include "games/license_level_two.h"
 #include "scores/show_scores_form.h"
 #include "shell/good_bye_form.h"
@@ -56,6 +57,10 @@ void Shell::open_screen_for_level()
 {
     if (state_.current_level == 1) {
         adopt(new license_level_two(*this));
+        return;
+    }
+    if (state_.current_level <= 7) {
+        adopt(new license(*this));
         return;
     }
     adopt(placeholder("The game screen"));

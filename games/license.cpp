@@ -1,0 +1,797 @@
+#include "games/license.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
+
+#include "assets/pictures.h"
+#include "games/four_plate_problem.h"
+#include "games/game_flow_rules.h"
+#include "games/shape_widget.h"
+#include "shell/form_controls.h"
+#include "shell/number_forms.h"
+#include "shell/platform.h"
+#include "shell/program_state.h"
+#include "shell/screen_geometry.h"
+#include "shell/shell.h"
+#include "shell/sound_cues.h"
+
+namespace {
+
+constexpr int time_trial_allowance = 120;
+constexpr int start_image_left = 36;
+
+// Combat: seconds to answer after a buzz-in, and to claim a steal.
+constexpr int answer_time_limit = 7;
+constexpr int steal_time_limit = 15;
+constexpr int winning_score = 5;
+
+// From the 11th tick of the right banner the Combat player labels go.
+constexpr int player_labels_tick = 11;
+
+const QColor yellow(255, 255, 0);
+const QColor red(255, 0, 0);
+const QColor black(0, 0, 0);
+const QColor green(0, 255, 0);
+// A player who may not buzz in has light-grey labels.
+const QColor barred_grey(224, 224, 224);
+
+const QPoint plate_home[] = {{136, 20}, {345, 20}, {136, 117}, {345, 117}};
+const QPoint reveal_place(240, 50);
+const QPoint no_solution_place(253, 226);
+const QSize plate_size(158, 79);
+
+// Both players' labels: Q on the left, P on the right.
+const int player_left[] = {140, 396};
+constexpr int player_label_top = 208;
+constexpr int player_score_top = player_label_top + 36;
+const QSize player_label_size(96, 28);
+const int combat_instructions_top[] = {303, 327};
+constexpr int combat_instructions_left = 132;
+
+constexpr int correct_banner_top = 215;
+constexpr int combat_correct_banner_top = 300;
+constexpr int banner_left = 196;
+
+const char* const player_letter[] = {"Q", "P"};
+
+const char* const no_solution_text = "There is no solution.";
+const char* const next_problem_request = "Please click on next problem button.";
+
+std::string player_name_of(int player)
+{
+    return std::string("Player ") + player_letter[player];
+}
+
+QLabel* make_combat_label(QWidget* parent, const QString& name, const QFont& font)
+{
+    QLabel* label = add_plain_label(parent, name, font, yellow);
+    label->setAutoFillBackground(true);
+    label->setAlignment(Qt::AlignCenter);
+    label->setCursor(Qt::ForbiddenCursor);
+    label->hide();
+    return label;
+}
+
+void set_background(QLabel* label, const QColor& colour)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, colour);
+    label->setPalette(palette);
+}
+
+} // namespace
+
+license::license(Shell& shell) : GameScreen(shell, start_image_left, time_trial_allowance)
+{
+    setObjectName("license");
+    level_ = state().current_level;
+
+    build_plates();
+    build_answer_texts();
+    build_combat_controls();
+
+    // The load, in its order (the shared part ran in GameScreen's constructor:
+    // no problem yet, an empty total, the Time Trial allowance, the greeting).
+    centre_screen(this);
+    place_controls();
+    for (Player player : {Player::q, Player::p}) {
+        player_score_[index(player)] = 0;
+        turn_[index(player)] = false;
+        set_eligible(player, true);
+        show_player_score(player);
+    }
+    buzz_in_count_ = 0;
+    steal_running_ = false;
+    skip_problem_command_->setCursor(hand_pointer());
+    for (QLabel* plate : plate_picture_)
+        plate->setCursor(hand_pointer());
+    if (combat()) {
+        time_bonus_->show();
+        total_game_score_label_->show();
+    } else {
+        set_auto_caption(time_bonus_, "");
+        set_auto_caption(total_game_score_label_, "");
+    }
+
+    // The game-over board comes up in front of everything the answers show.
+    chalk_board_->raise();
+}
+
+void license::build_plates()
+{
+    QWidget* area = client();
+    const QFont number_font = layout_font("Arial", 26.25, true);
+    for (int k = 0; k < 4; ++k) {
+        QLabel* plate = add_picture(area, QStringLiteral("plate_picture(%1)").arg(k), "license_plate",
+                                    {plate_home[k], plate_size});
+        plate->hide();
+        on_click(plate, [this, k] { answer_plate(k); });
+        plate_picture_[k] = plate;
+
+        // The first number stands at the left of the plate, the second at the right.
+        const QPoint number_place[] = {{26, 19}, {100, 19}};
+        for (int side = 0; side < 2; ++side) {
+            const int i = 2 * k + side;
+            QLabel* number = add_plain_label(plate, QStringLiteral("plate_number_label(%1)").arg(i),
+                                             number_font, yellow);
+            number->setGeometry({number_place[side], QSize(42, 32)});
+            on_click(number, [this, i] { answer_plate(i / 2); });
+            plate_number_label_[i] = number;
+        }
+
+        Line1_[k] = new ShapeWidget(plate, QStringLiteral("Line1(%1)").arg(k),
+                                    ShapeWidget::Kind::falling_line, red, 3);
+        Line2_[k] = new ShapeWidget(plate, QStringLiteral("Line2(%1)").arg(k),
+                                    ShapeWidget::Kind::rising_line, red, 3);
+        for (ShapeWidget* line : {Line1_[k], Line2_[k]}) {
+            line->setGeometry(plate->rect());
+            line->hide();
+        }
+    }
+
+    no_solution_command_ = new QPushButton("No Solution", area);
+    no_solution_command_->setObjectName("no_solution_command");
+    no_solution_command_->setFont(layout_font("Arial", 15.75, true));
+    no_solution_command_->setGeometry({no_solution_place, QSize(128, 40)});
+    no_solution_command_->setCursor(hand_pointer());
+    no_solution_command_->hide();
+    connect(no_solution_command_, &QPushButton::clicked, this, &license::answer_no_solution);
+}
+
+void license::build_answer_texts()
+{
+    QWidget* area = client();
+    instruction_label_ =
+        add_plain_label(area, "instruction_label", layout_font("Arial", 9.75), black);
+    instruction_label_->move(twips(2025), twips(-15));
+    instruction_label_->hide();
+
+    formula_label_ = add_plain_label(area, "formula_label", layout_font("Arial", 12, true), red);
+    formula_label_->move(twips(1065), twips(4260));
+    formula_label_->hide();
+
+    const QFont formula_font = layout_font("Arial", 15.75, true);
+    const char* const names[] = {"correct_answer_explanation_one", "correct_answer_explanation_two",
+                                 "correct_answer_explanation_three"};
+    for (int line = 0; line < 3; ++line) {
+        correct_answer_explanation_[line] = add_plain_label(area, names[line], formula_font, black);
+        correct_answer_explanation_[line]->hide();
+    }
+    // The first two lines are centred across the window, the third starts at
+    // a place of its own and fits its text.
+    for (int line = 0; line < 2; ++line) {
+        correct_answer_explanation_[line]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        correct_answer_explanation_[line]->setGeometry(0, twips(line == 0 ? 2100 : 2490),
+                                                       twips(9495), 26);
+    }
+    correct_answer_explanation_[2]->move(twips(3960), twips(2805));
+
+    correct_plate_label_ = add_plain_label(area, "correct_plate_label",
+                                           layout_font("Arial", 14.25, true), red);
+    set_auto_caption(correct_plate_label_, "The Correct License Plate.");
+    correct_plate_label_->hide();
+}
+
+void license::build_combat_controls()
+{
+    QWidget* area = client();
+    const char* const label_names[] = {"q_player_label", "p_player_label"};
+    const char* const score_names[] = {"q_player_score_label", "p_player_score_label"};
+    const char* const instruction_names[] = {"q_combat_instructions_label",
+                                             "p_combat_instructions_label"};
+    const char* const border_names[] = {"q_player_border_shape", "p_player_border_shape"};
+    const QFont name_font = layout_font("Arial", 15.75, true);
+    const QFont instructions_font = layout_font("Arial", 12, true);
+    for (int player = 0; player < 2; ++player) {
+        // The border lies beneath the labels it surrounds.
+        player_border_shape_[player] =
+            new ShapeWidget(area, border_names[player], ShapeWidget::Kind::frame, green, 10);
+        player_border_shape_[player]->hide();
+
+        player_label_[player] = make_combat_label(area, label_names[player], name_font);
+        player_label_[player]->setText(QString::fromStdString(
+            std::string(player_letter[player]) + " Player"));
+        player_label_[player]->resize(player_label_size);
+        player_score_label_[player] = make_combat_label(area, score_names[player], name_font);
+        player_score_label_[player]->resize(player_label_size);
+
+        combat_instructions_label_[player] =
+            make_combat_label(area, instruction_names[player], instructions_font);
+        set_auto_caption(combat_instructions_label_[player],
+                         std::string(player_letter[player]) +
+                             " Player - if you see the answer, press the \"" +
+                             player_letter[player] + "\" key. ");
+
+        for (QLabel* label : {player_label_[player], player_score_label_[player],
+                              combat_instructions_label_[player]})
+            on_click(label, [this] { beep_when_sound_on(); });
+    }
+
+    skip_problem_command_ = new QPushButton("Skip Problem", area);
+    skip_problem_command_->setObjectName("skip_problem_command");
+    skip_problem_command_->resize(92, 28);
+    skip_problem_command_->hide();
+    connect(skip_problem_command_, &QPushButton::clicked, this, &license::skip_problem);
+}
+
+void license::place_controls()
+{
+    correct_plate_label_->move(200, 20);
+    for (int player = 0; player < 2; ++player) {
+        player_label_[player]->move(player_left[player], player_label_top);
+        player_score_label_[player]->move(player_left[player], player_score_top);
+        combat_instructions_label_[player]->move(combat_instructions_left,
+                                                 combat_instructions_top[player]);
+        // The border's outline runs 4 pixels above the name and as far below
+        // the score; its 10-pixel line is centred on that outline.
+        const QRect outline(player_left[player], player_label_top - 4, player_label_size.width(),
+                            player_score_top + player_label_size.height() + 4 -
+                                (player_label_top - 4));
+        player_border_shape_[player]->setGeometry(outline.adjusted(-5, -5, 5, 5));
+    }
+    skip_problem_command_->move(270, 351);
+    const int banner_top = combat() ? combat_correct_banner_top : correct_banner_top;
+    correct_image_->move(banner_left, banner_top);
+    incorrect_image_->move(banner_left, banner_top - 10);
+    chalk_board_->move(6, 187);
+    solutions_label_->move(200, 3);
+}
+
+// --- Posing a problem ---------------------------------------------------------------
+
+void license::hide_answer_displays()
+{
+    for (int k = 0; k < 4; ++k) {
+        plate_picture_[k]->move(plate_home[k]);
+        Line1_[k]->hide();
+        Line2_[k]->hide();
+    }
+    no_solution_command_->move(no_solution_place);
+    if (level_has_no_solution_button(level_)) {
+        no_solution_command_->setEnabled(!combat());
+        no_solution_command_->show();
+    }
+    correct_plate_label_->hide();
+    correct_image_->hide();
+    incorrect_image_->hide();
+    formula_label_->hide();
+    reveal_ticks_ = 0;
+
+    problem_active_ = false;
+    for (QLabel* line : correct_answer_explanation_)
+        line->hide();
+    hide_combat_labels();
+    for (ShapeWidget* border : player_border_shape_)
+        border->hide();
+    turn_ = {false, false};
+    set_eligible(Player::q, true);
+    set_eligible(Player::p, true);
+    buzz_in_count_ = 0;
+    steal_running_ = false;
+    skip_problem_command_->hide();
+}
+
+void license::make_problem()
+{
+    const FourPlateProblem problem = make_four_plate_problem(platform().random, level_);
+    plate_numbers_ = problem.plate_numbers;
+    correct_plate_ = problem.correct_plate;
+    no_solution_problem_ = problem.no_solution_problem;
+    formula_lines_ = problem.explanation_lines;
+    for (int line = 0; line < 3; ++line)
+        set_caption(correct_answer_explanation_[line], formula_lines_[line]);
+    correct_answer_explanation_[2]->adjustSize();
+    set_auto_caption(formula_label_, problem.hint_line);
+
+    for (int i = 0; i < 8; ++i)
+        set_caption(plate_number_label_[i], plain_number(plate_numbers_[i]));
+    for (QLabel* plate : plate_picture_)
+        plate->show();
+    instruction_label_->hide();
+    set_plates_answerable(false);
+    key_preview_ = combat();
+}
+
+void license::show_problem()
+{
+    if (!combat()) {
+        set_auto_caption(instruction_label_, four_plate_instruction(level_));
+        instruction_label_->show();
+    }
+    // Level 2 shows its hint with the plates; the others after the delay.
+    if (level_ <= 2)
+        formula_label_->show();
+    if (combat()) {
+        for (Player player : {Player::q, Player::p}) {
+            show_player_labels(player, true);
+            combat_instructions_label(player)->show();
+        }
+        skip_problem_command_->show();
+        skip_problem_command_->raise();
+    } else {
+        set_plates_answerable(true);
+    }
+}
+
+// --- The hint -------------------------------------------------------------------------
+
+void license::hint_check(double elapsed)
+{
+    const bool unanswered = !start_button_up() && correct_image_->isHidden() &&
+                            incorrect_image_->isHidden();
+    if (!unanswered || !formula_label_->isHidden() || !(elapsed > state().hint_delay_seconds))
+        return;
+    beep_when_sound_on();
+    formula_label_->show();
+}
+
+bool license::hint_holds_bonus_at_zero() const
+{
+    // On level 2 the hint is there from the start and the bonus still counts down.
+    return level_ >= 3 && !formula_label_->isHidden() && !start_button_up();
+}
+
+// --- Answering ------------------------------------------------------------------------
+
+int license::wrong_answer_penalty() const
+{
+    return level_has_no_solution_button(level_) ? 20 : 25;
+}
+
+void license::set_plates_answerable(bool answerable)
+{
+    for (int k = 0; k < 4; ++k) {
+        answerable_[k] = answerable;
+        plate_picture_[k]->setCursor(answerable ? hand_pointer() : QCursor(Qt::ForbiddenCursor));
+    }
+}
+
+void license::hide_plates()
+{
+    for (QLabel* plate : plate_picture_)
+        plate->hide();
+}
+
+void license::show_plate_at_reveal_place(int plate)
+{
+    plate_picture_[plate]->move(reveal_place);
+    plate_picture_[plate]->show();
+}
+
+void license::answer_plate(int plate)
+{
+    if (!answerable_[plate]) {
+        beep_when_sound_on();
+        return;
+    }
+    instruction_label_->hide();
+    formula_label_->hide();
+    no_solution_command_->hide();
+    shell().play_when_sound_on(SoundCue::click);
+    set_plates_answerable(false);
+    if (plate == correct_plate_ && !no_solution_problem_)
+        show_right_answer();
+    else
+        charge_wrong_answer(plate);
+}
+
+// A right plate stands alone at the answer's place over its formulas; a right
+// "No Solution" clears the plates and says so.
+void license::show_right_answer()
+{
+    if (no_solution_problem_) {
+        set_auto_caption(correct_answer_explanation_[0], no_solution_text);
+        correct_answer_explanation_[0]->show();
+    } else {
+        for (QLabel* line : correct_answer_explanation_)
+            line->show();
+        show_plate_at_reveal_place(correct_plate_);
+    }
+    show_start_button(StartCaption::next_problem);
+    if (!combat())
+        total_game_score_label_->show();
+    combat_credit();
+    correct_image_->show();
+    formula_label_->hide();
+    set_auto_caption(instruction_label_, next_problem_request);
+    for (int k = 0; k < 4; ++k) {
+        if (no_solution_problem_ || k != correct_plate_)
+            plate_picture_[k]->hide();
+    }
+    shell().play_when_sound_on(SoundCue::right_answer);
+    answer_pending_ = false;
+}
+
+void license::answer_no_solution()
+{
+    instruction_label_->hide();
+    formula_label_->hide();
+    no_solution_command_->hide();
+    set_plates_answerable(false);
+    if (no_solution_problem_)
+        show_right_answer();
+    else
+        charge_wrong_answer(-1);
+}
+
+void license::charge_wrong_answer(int plate)
+{
+    combat_failure(plate >= 0 ? Failure::wrong_plate : Failure::wrong_no_solution, plate);
+    charge_wrong_answer_points(-wrong_answer_penalty());
+    show_wrong_answer_status();
+    take_penalty_now();
+    total_game_score_label_->show();
+    answer_pending_ = true;
+    shell().play_when_sound_on(SoundCue::wrong_answer);
+    incorrect_image_->show();
+    incorrect_image_->raise();
+    if (plate >= 0) {
+        Line1_[plate]->show();
+        Line2_[plate]->show();
+    }
+    if (combat())
+        return;
+    hide_plates();
+    if (plate >= 0)
+        show_plate_at_reveal_place(plate);
+}
+
+// "The Correct License Plate." over the correct plate and its formulas, or
+// "There is no solution."; the plate can no longer be answered.
+void license::show_reveal_display()
+{
+    hide_plates();
+    set_plates_answerable(false);
+    if (no_solution_problem_) {
+        set_auto_caption(correct_answer_explanation_[0], no_solution_text);
+        correct_answer_explanation_[0]->show();
+    } else {
+        correct_plate_label_->show();
+        Line1_[correct_plate_]->hide();
+        Line2_[correct_plate_]->hide();
+        show_plate_at_reveal_place(correct_plate_);
+        for (QLabel* line : correct_answer_explanation_)
+            line->show();
+    }
+    show_start_button(StartCaption::next_problem);
+}
+
+void license::reveal_correct_plate()
+{
+    show_reveal_display();
+    close_revealed_problem();
+}
+
+void license::skip_problem()
+{
+    shell().play_when_sound_on(SoundCue::click);
+    skip_problem_command_->hide();
+    problem_active_ = false;
+    formula_label_->hide();
+    for (Player player : {Player::q, Player::p}) {
+        QLabel* instructions = combat_instructions_label(player);
+        if (instructions->isHidden())
+            continue;
+        instructions->hide();
+        player_border_shape_[index(player)]->hide();
+        show_player_labels(player, false);
+    }
+    // A skipped problem is settled: a steal that was on offer ends with it,
+    // so its clock cannot reveal the problem a second time.
+    steal_running_ = false;
+    no_solution_command_->hide();
+    show_reveal_display();
+    set_auto_caption(instruction_label_, next_problem_request);
+}
+
+// --- Timer2: the banners, the reveal and the Combat clocks --------------------------
+
+bool license::timer2_screen_steps()
+{
+    if (!correct_image_->isHidden() && !board_up()) {
+        count_reveal_tick();
+        if (reveal_ticks_ >= player_labels_tick) {
+            show_player_labels(Player::q, false);
+            show_player_labels(Player::p, false);
+            for (ShapeWidget* border : player_border_shape_)
+                border->hide();
+        }
+    }
+    if (!incorrect_image_->isHidden() && !board_up()) {
+        count_reveal_tick();
+        // Nobody buzzes in while the wrong banner shows.
+        hide_combat_labels();
+        for (ShapeWidget* border : player_border_shape_)
+            border->hide();
+        skip_problem_command_->hide();
+        if (reveal_ticks_ >= reveal_tick) {
+            incorrect_image_->hide();
+            if (steal_running_)
+                restore_steal_view();
+            reveal_ticks_ = 0;
+            // After a first Combat failure the other player may still steal.
+            if (!(combat() && buzz_in_count_ == 1))
+                reveal_correct_plate();
+            if (!game_end_test())
+                return false;
+            end_game();
+        }
+    }
+    if (steal_running_) {
+        steal_clock();
+        return false;
+    }
+    // The answer clock belongs to Combat; outside it the status bar's third
+    // slot carries the average score and is left alone.
+    if (combat())
+        turn_clocks();
+    return true;
+}
+
+// --- Game end ---------------------------------------------------------------------------
+
+bool license::combat_game_won() const
+{
+    return player_score_[0] == winning_score || player_score_[1] == winning_score;
+}
+
+void license::game_end_extras()
+{
+    hide_combat_labels();
+    for (ShapeWidget* border : player_border_shape_)
+        border->hide();
+    skip_problem_command_->hide();
+    if (!combat())
+        return;
+    const int winner = player_score_[index(Player::p)] < player_score_[index(Player::q)] ? 0 : 1;
+    // The winner's greeting ends with a blank.
+    set_caption(advanced_well_done_label_,
+                "Well Done, " + player_name_of(winner) + "!!! ");
+}
+
+// --- Combat -----------------------------------------------------------------------------
+
+QLabel* license::combat_instructions_label(Player player) const
+{
+    return combat_instructions_label_[index(player)];
+}
+
+void license::show_player_labels(Player player, bool shown)
+{
+    player_label_[index(player)]->setVisible(shown);
+    player_score_label_[index(player)]->setVisible(shown);
+}
+
+void license::hide_combat_labels()
+{
+    for (Player player : {Player::q, Player::p}) {
+        show_player_labels(player, false);
+        combat_instructions_label(player)->hide();
+    }
+}
+
+void license::set_eligible(Player player, bool eligible)
+{
+    eligible_[index(player)] = eligible;
+    const QColor& background = eligible ? black : barred_grey;
+    set_background(player_label_[index(player)], background);
+    set_background(player_score_label_[index(player)], background);
+}
+
+void license::show_player_score(Player player)
+{
+    const int score = player_score_[index(player)];
+    set_caption(player_score_label_[index(player)], "Score " + plain_number(score));
+    // The status bar's two score slots carry P's and Q's scores in Combat.
+    if (!combat())
+        return;
+    if (player == Player::p)
+        set_auto_caption(total_game_score_label_, "P's Score  " + plain_number(score));
+    else
+        set_auto_caption(time_bonus_, "Q's Score  " + plain_number(score));
+}
+
+bool license::preview_key(QKeyEvent* event)
+{
+    const QString key = event->text();
+    if (key.size() != 1 || !QString("qQpP").contains(key))
+        return false;
+    // A key held down counts once.
+    if (event->isAutoRepeat())
+        return combat();
+    if (!combat())
+        return false;
+    buzz_in(key);
+    return true;
+}
+
+void license::buzz_in(const QString& key)
+{
+    if (!problem_active_ || !correct_image_->isHidden() || !combat() ||
+        player_label_[index(Player::q)]->isHidden() || !key_preview_)
+        return;
+    const bool q_key = key.compare("q", Qt::CaseInsensitive) == 0;
+    const Player player = q_key ? Player::q : Player::p;
+    if (turn_[index(player)])
+        return;
+    if (!eligible_[index(player)] || player_label_[index(player)]->isHidden())
+        return;
+    player_buzzes_in(player);
+}
+
+void license::player_buzzes_in(Player player)
+{
+    const Player rival = other(player);
+    shell().play_when_sound_on(SoundCue::buzz_in);
+    skip_problem_command_->hide();
+    no_solution_command_->setEnabled(true);
+    steal_running_ = false;
+    average_score_label_->show();
+    key_preview_ = false;
+    ++buzz_in_count_;
+    turn_[index(player)] = true;
+    buzz_in_time_ = platform().clock.elapsed_seconds();
+    turn_[index(rival)] = false;
+    player_border_shape_[index(player)]->show();
+    set_eligible(rival, false);
+    set_auto_caption(instruction_label_,
+                     player_name_of(index(player)) + " please click on the correct answer.");
+    instruction_label_->show();
+    combat_instructions_label(Player::q)->hide();
+    combat_instructions_label(Player::p)->hide();
+    set_plates_answerable(true);
+}
+
+void license::combat_credit()
+{
+    for (Player player : {Player::q, Player::p}) {
+        if (!turn_[index(player)])
+            continue;
+        player_score_[index(player)] = add_saturated(player_score_[index(player)], 1);
+        show_player_score(player);
+        turn_[index(player)] = false;
+    }
+}
+
+void license::combat_failure(Failure cause, int plate)
+{
+    Player player = Player::q;
+    if (turn_[index(Player::q)])
+        player = Player::q;
+    else if (turn_[index(Player::p)])
+        player = Player::p;
+    else
+        return; // nobody holds the turn: not Combat
+    turn_[index(player)] = false;
+    player_score_[index(player)] = add_saturated(player_score_[index(player)], -1);
+    show_player_score(player);
+    player_border_shape_[index(player)]->hide();
+    set_plates_answerable(false);
+    set_eligible(player, false);
+    skip_problem_command_->hide();
+    if (buzz_in_count_ == 1) {
+        offer_steal(other(player), cause);
+        return;
+    }
+    if (cause == Failure::timeout)
+        settle_at_once();
+    else
+        keep_correct_plate(plate);
+}
+
+void license::offer_steal(Player player, Failure cause)
+{
+    if (cause == Failure::timeout)
+        set_auto_caption(instruction_label_, "Sorry, " + player_name_of(index(other(player))) +
+                                                 ", you took too long to answer.");
+    skip_problem_command_->show();
+    skip_problem_command_->raise();
+    if (level_has_no_solution_button(level_) && cause != Failure::wrong_no_solution) {
+        no_solution_command_->setEnabled(false);
+        no_solution_command_->show();
+    }
+    combat_instructions_label(player)->show();
+    steal_running_ = true;
+    steal_start_time_ = platform().clock.elapsed_seconds();
+    set_eligible(player, true);
+    key_preview_ = true;
+}
+
+// The second wrong answer on a problem: the correct plate stays beside the
+// crossed one until the wrong banner's reveal. On a problem without a
+// solution no plate is the answer, so only the crossed plate stays.
+void license::keep_correct_plate(int clicked_plate)
+{
+    show_player_labels(Player::q, false);
+    show_player_labels(Player::p, false);
+    beep_when_sound_on();
+    set_auto_caption(instruction_label_, next_problem_request);
+    show_start_button(StartCaption::next_problem);
+    for (int k = 0; k < 4; ++k) {
+        const bool stays = k == clicked_plate || (k == correct_plate_ && !no_solution_problem_);
+        plate_picture_[k]->setVisible(stays);
+    }
+}
+
+// The second timeout, or a steal that nobody claimed: the answer shows at
+// once, without a banner.
+void license::settle_at_once()
+{
+    show_player_labels(Player::q, false);
+    show_player_labels(Player::p, false);
+    no_solution_command_->hide();
+    show_reveal_display();
+    set_auto_caption(instruction_label_, next_problem_request);
+}
+
+void license::restore_steal_view()
+{
+    for (Player player : {Player::q, Player::p}) {
+        show_player_labels(player, true);
+        if (eligible_[index(player)])
+            combat_instructions_label(player)->show();
+    }
+    skip_problem_command_->show();
+    skip_problem_command_->raise();
+}
+
+void license::steal_clock()
+{
+    const int elapsed =
+        static_cast<int>(cint(platform().clock.elapsed_seconds() - steal_start_time_));
+    // The clock counts down to 0; the tick that finds it past 0 ends the steal.
+    set_auto_caption(average_score_label_,
+                     "Steal Time " + plain_number(std::max(0, steal_time_limit - elapsed)));
+    average_score_label_->show();
+    if (elapsed <= steal_time_limit)
+        return;
+    steal_running_ = false;
+    skip_problem_command_->hide();
+    for (Player player : {Player::q, Player::p}) {
+        if (combat_instructions_label(player)->isHidden())
+            continue;
+        combat_instructions_label(player)->hide();
+        player_border_shape_[index(player)]->hide();
+    }
+    settle_at_once();
+}
+
+void license::turn_clocks()
+{
+    if (!someone_holds_turn())
+        average_score_label_->hide();
+    for (Player player : {Player::q, Player::p}) {
+        if (!turn_[index(player)])
+            continue;
+        const int elapsed =
+            static_cast<int>(cint(platform().clock.elapsed_seconds() - buzz_in_time_));
+        if (elapsed > answer_time_limit)
+            combat_failure(Failure::timeout, -1);
+        // The clock counts down to 0; the tick that finds it past 7 ends the turn.
+        set_auto_caption(average_score_label_,
+                         "Time Left " + plain_number(std::max(0, answer_time_limit - elapsed)));
+    }
+}
