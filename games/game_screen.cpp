@@ -268,12 +268,9 @@ bool GameScreen::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         // Application-wide, so the key is seen once, where it is delivered
-        // first: the focused control, or the window itself.
-        QWidget* first_receiver = QApplication::focusWidget();
-        if (!first_receiver)
-            first_receiver = QApplication::activeWindow();
-        if (watched == first_receiver && watched->isWidgetType() &&
-            static_cast<QWidget*>(watched)->window() == this)
+        // first: the control that has the focus, or the window itself.
+        QWidget* first_receiver = focusWidget() ? focusWidget() : this;
+        if (watched == first_receiver)
             return preview_key(static_cast<QKeyEvent*>(event));
         return false;
     }

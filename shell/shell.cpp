@@ -1,7 +1,10 @@
 #include "shell/shell.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -30,10 +33,29 @@ QWidget* placeholder(const QString& what)
 
 } // namespace
 
-Shell::Shell(Platform& platform, ProgramState& state) : platform_(platform), state_(state) {}
+Shell::Shell(Platform& platform, ProgramState& state) : platform_(platform), state_(state)
+{
+    qApp->installEventFilter(this);
+}
+
+bool Shell::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || key->isAutoRepeat())
+        return false;
+    auto* button = qobject_cast<QPushButton*>(watched);
+    if (!button || button != button->window()->focusWidget() || !button->isEnabled() ||
+        !button->isVisible())
+        return false;
+    button->click();
+    return true;
+}
 
 Shell::~Shell()
 {
+    qApp->removeEventFilter(this);
     delete current_;
     delete goodbye_;
 }

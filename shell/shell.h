@@ -62,6 +62,11 @@ public:
 signals:
     void program_ended();
 
+protected:
+    // Enter and keypad Enter click the push button that has the keyboard
+    // focus, on every screen, as Space does.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void adopt(QWidget* screen);
 

@@ -540,17 +540,44 @@ TEST_F(Promotion, QuitRefusedDuringTheWaitLetsItRunOn)
 
 // ------------------------------------------------------------ leaving it
 
-TEST_F(ScoreScreen, PlayAgainOpensTheGameScreenWithoutAsking)
+struct PlayAgainCase {
+    const char* name;
+    int level;
+    const char* screen;
+    Qt::Key key; // Qt::Key_unknown: a mouse click
+};
+
+class PlayAgain : public ScoreScreen, public ::testing::WithParamInterface<PlayAgainCase> {};
+
+// Regression: the button opens the game screen of the current level (not the
+// tutorial), by mouse and by Enter on the button that has the focus.
+TEST_P(PlayAgain, OpensTheGameScreenOfTheLevelWithoutAsking)
 {
+    state.current_level = static_cast<std::int16_t>(GetParam().level);
     write_games({900});
     QPointer<show_scores_form> form = open();
-    QTest::mouseClick(find<QPushButton>("PLAY_AGAIN_COMMAND"), Qt::LeftButton);
+    auto* again = find<QPushButton>("PLAY_AGAIN_COMMAND");
+    if (GetParam().key == Qt::Key_unknown) {
+        QTest::mouseClick(again, Qt::LeftButton);
+    } else {
+        // The load gave it the focus.
+        ASSERT_EQ(form->focusWidget(), again);
+        QTest::keyClick(again, GetParam().key);
+    }
     EXPECT_TRUE(form->leaving_screen());
     EXPECT_FALSE(form->isVisible());
-    EXPECT_NE(shell_->current_screen(), nullptr);
-    EXPECT_NE(shell_->current_screen(), form.data());
+    ASSERT_NE(shell_->current_screen(), nullptr);
+    EXPECT_EQ(shell_->current_screen()->objectName(), GetParam().screen);
     EXPECT_TRUE(doubles.dialogs.shown.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, PlayAgain,
+    ::testing::Values(PlayAgainCase{"level_1_click", 1, "license_level_two", Qt::Key_unknown},
+                      PlayAgainCase{"level_3_click", 3, "license", Qt::Key_unknown},
+                      PlayAgainCase{"level_1_return", 1, "license_level_two", Qt::Key_Return},
+                      PlayAgainCase{"level_4_keypad_enter", 4, "license", Qt::Key_Enter}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScoreScreen, ExitYesOpensGoodbyeAndTheSummaryStays)
 {

@@ -384,6 +384,33 @@ TEST_F(ShellScreens, UnreadableHistoryIsReportedAndTheSignInGoesOn)
     EXPECT_EQ(screen_name(), "license_explanation_form_2");
 }
 
+// Regression: Enter and keypad Enter click the focused button, as Space does.
+class EnterOnFocusedButton : public ShellScreens, public ::testing::WithParamInterface<EnterKey> {};
+
+TEST_P(EnterOnFocusedButton, ClicksOkAndExit)
+{
+    QWidget* sign_in = open_sign_in({"Max"});
+    QTest::keyClicks(control<QLineEdit>(sign_in, "player_name_textbox"), "Zed");
+    auto* exit = control<QPushButton>(sign_in, "exit_command");
+    exit->setFocus();
+    ASSERT_EQ(sign_in->focusWidget(), exit);
+    doubles.dialogs.answers = {false};
+    QTest::keyClick(exit, GetParam().key, GetParam().modifiers);
+    ASSERT_EQ(doubles.dialogs.shown.size(), 1u);
+    EXPECT_EQ(doubles.dialogs.shown[0].text, quit_text);
+
+    auto* ok = control<QPushButton>(sign_in, "ok_button");
+    ok->setFocus();
+    QTest::keyClick(ok, GetParam().key, GetParam().modifiers);
+    EXPECT_EQ(state.player_name, "Zed");
+    EXPECT_EQ(screen_name(), "license_explanation_form_2");
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, EnterOnFocusedButton,
+                         ::testing::Values(EnterKey{"Return", Qt::Key_Return, Qt::NoModifier},
+                                           EnterKey{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier}),
+                         [](const auto& info) { return std::string(info.param.test_name); });
+
 // ---- Quit question and goodbye screen
 
 struct ExitCase {
