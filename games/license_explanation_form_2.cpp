@@ -4,9 +4,6 @@
 #include <QLabel>
 #include <QTextEdit>
 #include <QPushButton>
-#include <QTextBlockFormat>
-#include <QTextCursor>
-#include <QTextDocument>
 
 #include "assets/pictures.h"
 #include "games/tutorial_examples.h"
@@ -62,22 +59,7 @@ license_explanation_form_2::license_explanation_form_2(Shell& shell, QWidget* pa
     rules->setObjectName("instructions_textbox");
     rules->setFont(form_font("Arial", 12));
     rules->setGeometry(twips_rect(2220, 825, 6300, 2865));
-    rules->setReadOnly(true);
-    // A narrow margin, as the rules were laid out for, keeps the whole text in view.
-    rules->document()->setDocumentMargin(2);
-    // The box shows lines, not line ends: the final one would only add an
-    // empty line below the text and push a scroll bar into the box.
-    QString shown_rules = QString::fromLatin1(rules_text).replace("\r\n", "\n");
-    shown_rules.chop(1);
-    rules->setPlainText(shown_rules);
-    // Lines as close as the font's own spacing, as the box was designed for;
-    // the text layout would otherwise add a pixel a line and need a scroll bar.
-    QTextCursor all(rules->document());
-    all.select(QTextCursor::Document);
-    QTextBlockFormat spacing;
-    spacing.setLineHeight(rules->fontMetrics().lineSpacing(), QTextBlockFormat::FixedHeight);
-    all.mergeBlockFormat(spacing);
-    rules->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    set_rules_text(rules, rules_text);
     rules->viewport()->setCursor(Qt::ForbiddenCursor);
 
     auto* play_command = add_button(this, "play_command", "Play!", form_font("Arial", 21.75, true),

@@ -1,9 +1,8 @@
 #include "games/license_level_two.h"
 
 #include <QLabel>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPushButton>
-#include <QTextDocument>
 
 #include "assets/pictures.h"
 #include "games/plate_problems.h"
@@ -75,13 +74,10 @@ license_level_two::license_level_two(Shell& shell) : GameScreen(shell, 37, time_
         match_command_[i] = button;
     }
 
-    instructions_textbox_ = new QPlainTextEdit(area);
+    instructions_textbox_ = new QTextEdit(area);
     instructions_textbox_->setObjectName("instructions_textbox");
-    instructions_textbox_->setReadOnly(true);
     instructions_textbox_->setFont(layout_font("Arial", 12));
-    instructions_textbox_->setPlainText(QString::fromLatin1(instructions_text).replace("\r\n", "\n"));
-    instructions_textbox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    instructions_textbox_->document()->setDocumentMargin(2);
+    set_rules_text(instructions_textbox_, instructions_text);
     instructions_textbox_->resize(420, 191);
     instructions_textbox_->hide();
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-class QPlainTextEdit;
+class QTextEdit;
 class QPushButton;
 
 // Level 1: one plate, and the player says "Match" or " No Match". Plays a Ten
@@ -34,7 +34,7 @@ private:
     QLabel* plate_picture_ = nullptr;
     std::array<QLabel*, 2> plate_number_label_{};
     std::array<QPushButton*, 2> match_command_{};
-    QPlainTextEdit* instructions_textbox_ = nullptr;
+    QTextEdit* instructions_textbox_ = nullptr;
     QLabel* explain_incorrect_answer_label_ = nullptr;
     std::array<QLabel*, 3> correct_answer_explanation_{};
 

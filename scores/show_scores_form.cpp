@@ -359,6 +359,8 @@ void show_scores_form::load()
 
     play_again_command_->setCursor(hand_pointer());
     setWindowTitle(qs(score_summary_title(state.current_level)));
+    // The window takes its final size before it is centred.
+    layout()->activate();
     centre_screen(this, Placement::lifted);
     show();
 

@@ -5,6 +5,10 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QWidget>
 
 #include "assets/pictures.h"
@@ -151,4 +155,25 @@ QLabel* add_hand_icon_image(QWidget* parent, const QRect& place)
     QLabel* image = add_picture(parent, "hand_icon_image", "hand_pointer", place);
     image->hide();
     return image;
+}
+
+void set_rules_text(QTextEdit* box, const char* text)
+{
+    box->setReadOnly(true);
+    // A narrow margin, as the rules were laid out for, keeps the whole text in view.
+    box->document()->setDocumentMargin(2);
+    // The box shows lines, not line ends: the final one would only add an
+    // empty line below the text and push a scroll bar into the box.
+    QString shown = QString::fromLatin1(text).replace("\r\n", "\n");
+    if (shown.endsWith('\n'))
+        shown.chop(1);
+    box->setPlainText(shown);
+    // Lines as close as the font's own spacing, as the box was designed for;
+    // the text layout would otherwise add a pixel a line and need a scroll bar.
+    QTextCursor all(box->document());
+    all.select(QTextCursor::Document);
+    QTextBlockFormat spacing;
+    spacing.setLineHeight(box->fontMetrics().lineSpacing(), QTextBlockFormat::FixedHeight);
+    all.mergeBlockFormat(spacing);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }

@@ -9,6 +9,7 @@
 
 class QLabel;
 class QPushButton;
+class QTextEdit;
 class QWidget;
 
 // The screens were designed as forms: every control at a fixed place in
@@ -50,3 +51,8 @@ QLabel* add_hand_icon_image(QWidget* parent, const QRect& place);
 // pressed and released with the left button over the same control. The
 // handler runs on the release; it lives as long as the control.
 void on_click(QWidget* control, std::function<void()> handler);
+
+// A read-only box of rules text, written with CR LF line ends, shown whole
+// in the box it was laid out for: narrow margins, lines as close as the
+// font's own spacing, no line below the last one and no sideways scrolling.
+void set_rules_text(QTextEdit* box, const char* text);

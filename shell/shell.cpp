@@ -56,6 +56,7 @@ bool Shell::eventFilter(QObject* watched, QEvent* event)
 Shell::~Shell()
 {
     qApp->removeEventFilter(this);
+    shutting_down_ = true;
     delete current_;
     delete goodbye_;
 }
@@ -144,5 +145,14 @@ void Shell::adopt(QWidget* screen)
     }
     screen->setAttribute(Qt::WA_DeleteOnClose);
     current_ = screen;
+    // Whatever way a screen goes, the program never runs on without a window:
+    // a screen that goes without a successor and without the goodbye window
+    // in view ends the run.
+    connect(screen, &QObject::destroyed, this, [this, screen] {
+        const bool succeeded = current_ && current_.data() != screen;
+        const bool saying_goodbye = goodbye_ && goodbye_->isVisible();
+        if (!succeeded && !saying_goodbye && !shutting_down_)
+            end_program();
+    });
     screen->show();
 }

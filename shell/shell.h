@@ -75,4 +75,5 @@ private:
     QPointer<QWidget> current_;
     QPointer<QWidget> goodbye_;
     bool ended_ = false;
+    bool shutting_down_ = false;
 };

@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenuBar>
-#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -146,11 +148,16 @@ TEST_F(Level1Game, StartPosesASeededPlateWithItsButtonsAndRules)
     EXPECT_EQ(button(no_match)->text(), " No Match");
     EXPECT_TRUE(button(match)->isVisible() && button(match)->isEnabled());
     EXPECT_TRUE(button(no_match)->isVisible() && button(no_match)->isEnabled());
-    auto* rules = screen->findChild<QPlainTextEdit*>("instructions_textbox");
+    auto* rules = screen->findChild<QTextEdit*>("instructions_textbox");
     EXPECT_TRUE(rules->isVisible());
     EXPECT_TRUE(rules->isReadOnly());
-    EXPECT_EQ(rules->toPlainText(),
+    // The box shows the lines of the text; its last line end adds no line.
+    EXPECT_EQ(rules->toPlainText() + "\n",
               QString::fromLatin1(license_level_two::instructions_text).replace("\r\n", "\n"));
+    // Regression: the whole text fits the box; no scroll bar shows.
+    QApplication::processEvents();
+    EXPECT_EQ(rules->verticalScrollBar()->maximum(), 0);
+    EXPECT_FALSE(rules->verticalScrollBar()->isVisible());
     EXPECT_TRUE(rules->toPlainText().startsWith("The two numbers on the license plate match"));
     EXPECT_EQ(text("Problem_number_label"), "Problem  1 of 10");
     EXPECT_TRUE(shown("Problem_number_label"));
@@ -727,3 +734,48 @@ TEST_F(Level1Game, DISABLED_RenderScreens)
         play(23, 18, false, no_match, 0.4, 0.5);
     save("level1_game_over");
 }
+
+// --- Where the windows open ---------------------------------------------------------------
+
+struct PlaceCase {
+    const char* name;
+    std::function<void(Shell&)> open;
+    bool lifted; // 200 twips (13 pixels) above the centre of the screen
+};
+
+class WindowPlace : public GameTest, public ::testing::WithParamInterface<PlaceCase> {};
+
+// Regression: each window is centred at its final size (the summary once
+// landed a few pixels off because it was placed before it had its size).
+TEST_P(WindowPlace, CentredOnTheScreen)
+{
+    append_history(history_line("Ann Lee", 1, false, 900));
+    state.last_game_score = 900;
+    state.current_level = 4;
+    GetParam().open(shell());
+    QWidget* window = shell().goodbye_screen() ? shell().goodbye_screen() : shell().current_screen();
+    ASSERT_NE(window, nullptr);
+    QApplication::processEvents();
+    const QRect area = window->screen()->geometry();
+    // Placed before it is shown, when a window has no frame yet: the
+    // window's own size is centred.
+    const QSize size = window->size();
+    const QPoint expected(area.left() + (area.width() - size.width()) / 2,
+                          area.top() + (area.height() - size.height()) / 2 - (GetParam().lifted ? 13 : 0));
+    EXPECT_EQ(window->pos(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, WindowPlace,
+    ::testing::Values(PlaceCase{"sign_in", [](Shell& s) { s.open_sign_in(); }, false},
+                      PlaceCase{"tutorial", [](Shell& s) { s.open_tutorial(); }, true},
+                      PlaceCase{"four_plates", [](Shell& s) { s.open_screen_for_level(); }, true},
+                      PlaceCase{"level_one",
+                                [](Shell& s) {
+                                    s.state().current_level = 1;
+                                    s.open_screen_for_level();
+                                },
+                                true},
+                      PlaceCase{"score_summary", [](Shell& s) { s.open_score_summary(); }, true},
+                      PlaceCase{"goodbye", [](Shell& s) { s.show_goodbye_screen(); }, true}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -675,3 +675,32 @@ TEST_F(ShellScreens, TutorialPlayAtLevelOneOpensTheLevelOneScreen)
 }
 
 } // namespace
+
+// Regression: a screen that goes away without a successor, and without the
+// goodbye window up, must not leave the program running with no window.
+TEST_F(ShellScreens, ScreenGoneWithoutASuccessorEndsTheRun)
+{
+    QPointer<QWidget> sign_in = open_sign_in();
+    QSignalSpy ended(&shell(), &Shell::program_ended);
+    shell().open_tutorial(); // a successor: the run goes on
+    flush_deletes();
+    EXPECT_TRUE(sign_in.isNull());
+    EXPECT_EQ(ended.count(), 0);
+
+    QPointer<QWidget> tutorial = shell().current_screen();
+    tutorial->deleteLater();
+    flush_deletes();
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_TRUE(shell().program_has_ended());
+}
+
+TEST_F(ShellScreens, ScreenClosedBehindTheGoodbyeLeavesTheEndToIt)
+{
+    QWidget* sign_in = open_sign_in();
+    doubles.dialogs.answers = {true};
+    QSignalSpy ended(&shell(), &Shell::program_ended);
+    sign_in->close();
+    flush_deletes();
+    ASSERT_NE(shell().goodbye_screen(), nullptr);
+    EXPECT_EQ(ended.count(), 0) << "the goodbye window is up and ends the run itself";
+}
