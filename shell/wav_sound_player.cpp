@@ -32,7 +32,8 @@ bool is_playable_wav(const QString& path)
 }
 
 // Without an audio device every QSoundEffect says so, and PulseAudio
-// complains as well: one line is news, sixteen are noise.
+// complains as well. A game without sound plays on silently; the player
+// has nothing to do about these, so they are not shown at all.
 QtMessageHandler next_handler = nullptr;
 
 bool is_missing_audio_warning(const QString& message)
@@ -43,21 +44,20 @@ bool is_missing_audio_warning(const QString& message)
 
 void quiet_audio_warnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    // Effects load on threads of their own, so the warnings may race.
-    static std::atomic<bool> told = false;
-    if (type == QtWarningMsg && is_missing_audio_warning(message) && told.exchange(true))
+    if (type == QtWarningMsg && is_missing_audio_warning(message))
         return;
     if (next_handler)
         next_handler(type, context, message);
+    else
+        qt_message_output(type, context, message);
 }
 
+// Installed in front of whatever handler is in place, once per change of it.
 void install_audio_warning_filter()
 {
-    static const bool installed = [] {
-        next_handler = qInstallMessageHandler(quiet_audio_warnings);
-        return true;
-    }();
-    (void)installed;
+    const QtMessageHandler previous = qInstallMessageHandler(quiet_audio_warnings);
+    if (previous != quiet_audio_warnings)
+        next_handler = previous;
 }
 
 std::size_t index_of(SoundCue cue)

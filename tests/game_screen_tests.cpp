@@ -158,6 +158,10 @@ TEST_F(Level1Game, StartPosesASeededPlateWithItsButtonsAndRules)
     QApplication::processEvents();
     EXPECT_EQ(rules->verticalScrollBar()->maximum(), 0);
     EXPECT_FALSE(rules->verticalScrollBar()->isVisible());
+    // Regression: no bonus or score shows before the problem's first tick.
+    EXPECT_FALSE(shown("time_bonus"));
+    EXPECT_FALSE(shown("score_label"));
+    EXPECT_FALSE(shown("total_game_score_label"));
     EXPECT_TRUE(rules->toPlainText().startsWith("The two numbers on the license plate match"));
     EXPECT_EQ(text("Problem_number_label"), "Problem  1 of 10");
     EXPECT_TRUE(shown("Problem_number_label"));
@@ -281,6 +285,21 @@ TEST_F(Level1Game, RightNoMatchShowsTheBannerAndNoFormula)
     EXPECT_FALSE(shown("explain_incorrect_answer_label"));
 }
 
+TEST_F(Level1Game, StartCaptionShrinksAfterTheFirstProblem)
+{
+    open();
+    const int start_size = label("start_label")->font().pixelSize();
+    EXPECT_EQ(start_size, 35); // Arial 26.25 at the layout's 96 dpi
+    play(23, 18, false, no_match);
+    EXPECT_EQ(text("start_label"), "Next Problem");
+    EXPECT_EQ(label("start_label")->font().pixelSize(), 16); // 12 points
+    EXPECT_TRUE(label("start_label")->font().bold());
+    for (int i = 1; i < 10; ++i)
+        play(23, 18, false, no_match);
+    EXPECT_EQ(text("start_label"), "show scores");
+    EXPECT_EQ(label("start_label")->font().pixelSize(), 16);
+}
+
 TEST_F(Level1Game, WrongMatchCostsFiftyAtTheNextTick)
 {
     open();
@@ -297,6 +316,7 @@ TEST_F(Level1Game, WrongMatchCostsFiftyAtTheNextTick)
     EXPECT_FALSE(button(match)->isVisible());
     EXPECT_FALSE(button(no_match)->isVisible());
     EXPECT_EQ(text("total_game_score_label"), "Total Score  0");
+    EXPECT_TRUE(shown("total_game_score_label"));
     EXPECT_EQ(text("start_label"), "Next Problem");
 
     tick(0.1);
@@ -444,6 +464,19 @@ TEST_F(Level1Game, TimeTrialEndsAtTheFirstCreditThatReachesSixtySeconds)
     EXPECT_FALSE(shown("average_score_label"));
     const int total = screen->total_score();
     EXPECT_EQ(history(), "\"Ann Lee\",\"03-14-2001\",1,#TRUE#," + std::to_string(total) + ",30\r\n");
+}
+
+// Regression: a Time Trial ends when the clock reaches the allowance exactly.
+TEST_F(Level1Game, TimeTrialEndsAtExactlySixtySeconds)
+{
+    state.set_game_kind(GameKind::time_trial);
+    open();
+    play(23, 18, false, no_match, 12.5, 12.7); // 12 used
+    play(23, 18, false, no_match, 30.0, 30.2); // 42 used
+    EXPECT_FALSE(screen->game_over());
+    play(23, 18, false, no_match, 18.0, 18.5); // 60 used
+    EXPECT_EQ(screen->seconds_used(), 60);
+    EXPECT_TRUE(screen->game_over());
 }
 
 // Catches a credit that reads the clock again: just before a whole second the

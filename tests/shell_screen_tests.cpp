@@ -242,12 +242,20 @@ TEST_F(ShellScreens, RefusedNameKeepsOkDisabledUntilTheNameChanges)
     EXPECT_EQ(screen_name(), "license_explanation_form_2");
 }
 
+// Regression: the refusal itself puts the name box first, whatever order the
+// window had before it, and gives it the focus.
 TEST_F(ShellScreens, RefusedNameMakesTheNameBoxFirstInTheTabOrder)
 {
     QWidget* sign_in = open_sign_in({"Max"});
     auto* box = control<QLineEdit>(sign_in, "player_name_textbox");
+    auto* list = control<QListWidget>(sign_in, "player_name_list");
+    auto* ok = control<QPushButton>(sign_in, "ok_button");
     QTest::keyClicks(box, "MAX");
-    QTest::keyClick(box, Qt::Key_Return);
+    QWidget::setTabOrder(list, box);
+    QWidget::setTabOrder(box, ok);
+    list->setFocus();
+    QTest::mouseClick(ok, Qt::LeftButton);
+    ASSERT_EQ(doubles.dialogs.shown.size(), 1u) << "the name was refused";
 
     QWidget* first = nullptr;
     for (QWidget* w = sign_in->nextInFocusChain(); w != sign_in; w = w->nextInFocusChain()) {
@@ -257,6 +265,7 @@ TEST_F(ShellScreens, RefusedNameMakesTheNameBoxFirstInTheTabOrder)
         }
     }
     EXPECT_EQ(first, box);
+    EXPECT_EQ(sign_in->focusWidget(), box);
 }
 
 // ---- Sign-in: a returning player

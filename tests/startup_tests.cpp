@@ -206,7 +206,8 @@ TEST_F(StartUp, HistoryThatCannotBeOpenedIsReportedAndTheSplashStillShows)
     EXPECT_TRUE(splash()->isVisible());
 }
 
-// Catches a hand-over on the second tick, or a splash that stays behind.
+// Catches a hand-over on the second tick, to another screen than the
+// sign-in, or a splash that stays behind.
 TEST_F(StartUp, ThirdTickHandsOverToTheSignIn)
 {
     ASSERT_TRUE(shell().start());
@@ -219,8 +220,8 @@ TEST_F(StartUp, ThirdTickHandsOverToTheSignIn)
     EXPECT_TRUE(form->isVisible());
 
     form->timer1_tick();
-    EXPECT_NE(shell().current_screen(), nullptr);
-    EXPECT_NE(shell().current_screen(), form.data());
+    ASSERT_NE(shell().current_screen(), nullptr);
+    EXPECT_EQ(shell().current_screen()->objectName(), "name_form");
     EXPECT_TRUE(shell().current_screen()->isVisible());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(form.isNull()) << "the splash never reappears";
@@ -235,7 +236,8 @@ TEST_F(StartUp, Timer1HandsOverAfterAboutThreeSeconds)
     QDeadlineTimer deadline(2000);
     while (shell().current_screen() == form && !deadline.hasExpired())
         QTest::qWait(20);
-    EXPECT_NE(shell().current_screen(), form);
+    ASSERT_NE(shell().current_screen(), form);
+    EXPECT_EQ(shell().current_screen()->objectName(), "name_form");
 }
 
 } // namespace

@@ -160,8 +160,9 @@ void capture_audio_warnings(QtMsgType type, const QMessageLogContext& context, c
         audio_warnings.push_back(message);
 }
 
-// Without an audio device every effect used to print its own warning.
-TEST(WavSoundPlayer, AtMostOneAudioWarning)
+// Regression: without an audio device every effect printed its own warning;
+// a game without sound stays quiet in the terminal.
+TEST(WavSoundPlayer, NoAudioWarnings)
 {
     audio_warnings.clear();
     const QtMessageHandler previous = qInstallMessageHandler(capture_audio_warnings);
@@ -177,7 +178,7 @@ TEST(WavSoundPlayer, AtMostOneAudioWarning)
         QTest::qWait(200);
     }
     qInstallMessageHandler(previous);
-    EXPECT_LE(audio_warnings.size(), 1u);
+    EXPECT_TRUE(audio_warnings.empty()) << audio_warnings.front().toStdString();
 }
 
 } // namespace
