@@ -6,6 +6,7 @@
 #include <QTextDocument>
 
 #include "assets/pictures.h"
+#include "games/game_flow_rules.h"
 #include "games/plate_problems.h"
 #include "shell/form_controls.h"
 #include "shell/number_forms.h"
@@ -16,9 +17,6 @@
 #include "shell/sound_cues.h"
 
 namespace {
-
-constexpr int wrong_answer_penalty = 50;
-constexpr int time_trial_allowance = 60;
 
 enum MatchButton { match_button = 0, no_match_button = 1 };
 
@@ -110,7 +108,7 @@ license_level_two::license_level_two(Shell& shell) : GameScreen(shell, 37)
         s.set_game_kind(GameKind::ten_problem);
     correct_image_->move(196, 164);
     incorrect_image_->move(196, 164);
-    s.time_trial_seconds = time_trial_allowance;
+    s.time_trial_seconds = static_cast<std::int16_t>(time_trial_allowance(1));
     plate_picture_->setCursor(hand_pointer());
     for (QPushButton* button : match_command_)
         button->setCursor(hand_pointer());
@@ -188,7 +186,7 @@ void license_level_two::answer(int index)
 
     for (QPushButton* button : match_command_)
         button->hide();
-    show_wrong_answer_status(-wrong_answer_penalty);
+    show_wrong_answer_status(-wrong_answer_penalty(1));
     show_total_score();
     // answer_pending stays set: the shown "Next Problem" lets the next tick
     // credit the penalty.
