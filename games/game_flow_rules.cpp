@@ -38,6 +38,20 @@ int time_left(int allowance, int seconds_used, double elapsed)
     return allowance - seconds_used - whole_seconds(elapsed);
 }
 
+int time_trial_allowance(int level)
+{
+    return level <= 1 ? 60 : 120;
+}
+
+int wrong_answer_penalty(int level)
+{
+    if (level <= 1)
+        return 50;
+    if (level <= 7)
+        return level == 5 || level == 7 ? 20 : 25;
+    return 20;
+}
+
 std::int16_t add_saturated(std::int16_t total, long long amount)
 {
     return saturate16(static_cast<long long>(total) + amount);

@@ -19,6 +19,15 @@ int time_bonus_points(double elapsed);
 // Seconds a Time Trial has left while a problem runs.
 int time_left(int allowance, int seconds_used, double elapsed);
 
+// The Time Trial allowance of a level's screen in seconds: 60 on the level-1
+// screen, 120 on the four-plate and rearrange screens.
+int time_trial_allowance(int level);
+
+// What a wrong answer costs at a level: 50 on the level-1 screen; 25 on the
+// four-plate screen, but 20 on its "No Solution" levels 5 and 7; 20 on the
+// rearrange screen.
+int wrong_answer_penalty(int level);
+
 // Running totals are 16-bit, as the history record needs; they stop at the
 // limits instead of wrapping round to the other sign.
 std::int16_t add_saturated(std::int16_t total, long long amount);

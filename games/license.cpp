@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int time_trial_allowance = 120;
 constexpr int start_image_left = 36;
 
 // Combat: seconds to answer after a buzz-in, and to claim a steal.
@@ -84,7 +83,7 @@ void set_background(QLabel* label, const QColor& colour)
 
 } // namespace
 
-license::license(Shell& shell) : GameScreen(shell, start_image_left, time_trial_allowance)
+license::license(Shell& shell) : GameScreen(shell, start_image_left, time_trial_allowance(shell.state().current_level))
 {
     setObjectName("license");
     level_ = state().current_level;
@@ -356,11 +355,6 @@ bool license::hint_holds_bonus_at_zero() const
 
 // --- Answering ------------------------------------------------------------------------
 
-int license::wrong_answer_penalty() const
-{
-    return level_has_no_solution_button(level_) ? 20 : 25;
-}
-
 void license::set_plates_answerable(bool answerable)
 {
     for (int k = 0; k < 4; ++k) {
@@ -440,7 +434,7 @@ void license::answer_no_solution()
 void license::charge_wrong_answer(int plate)
 {
     combat_failure(plate >= 0 ? Failure::wrong_plate : Failure::wrong_no_solution, plate);
-    charge_wrong_answer_points(-wrong_answer_penalty());
+    charge_wrong_answer_points(-wrong_answer_penalty(level_));
     show_wrong_answer_status();
     take_penalty_now();
     total_game_score_label_->show();

@@ -75,7 +75,6 @@ private:
     void set_plates_answerable(bool answerable);
     void show_plate_at_reveal_place(int plate);
     void hide_plates();
-    int wrong_answer_penalty() const;
 
     // Combat.
     void buzz_in(const QString& key);

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "assets/pictures.h"
+#include "games/game_flow_rules.h"
 #include "games/plate_problems.h"
 #include "shell/form_controls.h"
 #include "shell/number_forms.h"
@@ -15,9 +16,6 @@
 #include "shell/sound_cues.h"
 
 namespace {
-
-constexpr int wrong_answer_penalty = 50;
-constexpr int time_trial_allowance = 60;
 
 enum MatchButton { match_button = 0, no_match_button = 1 };
 
@@ -43,7 +41,7 @@ const char* const license_level_two::instructions_text =
     " Finally they also match if the product of one of the numbers by an integer equals the "
     "other number.\r\n";
 
-license_level_two::license_level_two(Shell& shell) : GameScreen(shell, 37, time_trial_allowance)
+license_level_two::license_level_two(Shell& shell) : GameScreen(shell, 37, time_trial_allowance(1))
 {
     setObjectName("license_level_two");
     QWidget* area = client();
@@ -183,7 +181,7 @@ void license_level_two::answer(int index)
 
     for (QPushButton* button : match_command_)
         button->hide();
-    charge_wrong_answer_points(-wrong_answer_penalty);
+    charge_wrong_answer_points(-wrong_answer_penalty(1));
     show_wrong_answer_status();
     show_total_score();
     // answer_pending stays set: the shown "Next Problem" lets the next tick

@@ -16,6 +16,12 @@ class QWidget;
 // twips, with its own font and colours, and no layout managers. These helpers
 // build such controls so each screen only lists its table of controls.
 
+// A fixed single border: a title bar with a close box, and neither maximise
+// nor minimise.
+inline constexpr Qt::WindowFlags fixed_window_flags = Qt::Window | Qt::CustomizeWindowHint
+                                                      | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                                      | Qt::WindowCloseButtonHint;
+
 // A place designed in twips (left, top, width, height), in pixels.
 QRect twips_rect(int left, int top, int width, int height);
 

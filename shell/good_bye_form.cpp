@@ -19,9 +19,7 @@ const QColor silver(192, 192, 192);
 } // namespace
 
 Good_bye_form::Good_bye_form(Shell& shell, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      shell_(shell)
+    : QWidget(parent, fixed_window_flags), shell_(shell)
 {
     setObjectName("Good_bye_form");
     // Two blanks in front, as this window has always had.

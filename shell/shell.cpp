@@ -12,6 +12,8 @@
 #include "games/license.h"
 #include "games/license_level_two.h"
 #include "scores/show_scores_form.h"
+#include "shell/about_form.h"
+#include "shell/definitions_form.h"
 #include "shell/good_bye_form.h"
 #include "shell/name_form.h"
 #include "shell/screen_geometry.h"
@@ -59,6 +61,8 @@ Shell::~Shell()
     shutting_down_ = true;
     delete current_;
     delete goodbye_;
+    delete help_viewer_;
+    delete about_screen_;
 }
 
 bool Shell::start()
@@ -111,6 +115,29 @@ void Shell::show_goodbye_screen()
     goodbye_->show();
     goodbye_->raise();
     goodbye_->activateWindow();
+}
+
+void Shell::show_help_topic(int topic)
+{
+    state_.help_topic = static_cast<std::int16_t>(topic);
+    if (help_viewer_)
+        help_viewer_->close();
+    help_viewer_ = new definitions_form(*this);
+    help_viewer_->setAttribute(Qt::WA_DeleteOnClose);
+    help_viewer_->show();
+    help_viewer_->raise();
+    help_viewer_->activateWindow();
+}
+
+void Shell::show_about_screen()
+{
+    if (!about_screen_) {
+        about_screen_ = new about_form;
+        about_screen_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    about_screen_->show();
+    about_screen_->raise();
+    about_screen_->activateWindow();
 }
 
 void Shell::end_program()

@@ -56,8 +56,17 @@ public:
     // closed: true when the close may go on.
     bool allow_close(bool leaving_screen);
 
+    // The Help menu's windows, which open beside the current screen and leave
+    // its game running. A topic closes the help viewer if it is open and opens
+    // it afresh, centred, on the topic; the about screen opens once and is
+    // only raised when asked for again.
+    void show_help_topic(int topic);
+    void show_about_screen();
+
     QWidget* current_screen() const { return current_; }
     QWidget* goodbye_screen() const { return goodbye_; }
+    QWidget* help_viewer() const { return help_viewer_; }
+    QWidget* about_screen() const { return about_screen_; }
 
 signals:
     void program_ended();
@@ -74,6 +83,8 @@ private:
     ProgramState& state_;
     QPointer<QWidget> current_;
     QPointer<QWidget> goodbye_;
+    QPointer<QWidget> help_viewer_;
+    QPointer<QWidget> about_screen_;
     bool ended_ = false;
     bool shutting_down_ = false;
 };

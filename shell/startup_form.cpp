@@ -18,18 +18,18 @@
 
 namespace {
 
-QLabel* splash_label(QWidget* parent, const char* name, const QString& text, QRect place,
-                     double point_size, bool bold)
+const char* const font_test_text = "test font length";
+
+} // namespace
+
+QLabel* add_splash_label(QWidget* parent, const char* name, const QString& text, const QRect& place,
+                         double point_size, bool bold)
 {
     QLabel* label =
         add_plain_label(parent, name, form_font("Comic Sans MS", point_size, bold), Qt::white, text);
     label->setGeometry(place);
     return label;
 }
-
-const char* const font_test_text = "test font length";
-
-} // namespace
 
 const char* const startup_form::small_fonts_title = "Please Change Screen Resolution";
 
@@ -65,11 +65,11 @@ startup_form::startup_form(Shell& shell, QWidget* parent)
     setWindowTitle("Digitroad");
     setFixedSize(twips_size(8040, 4260));
 
-    splash_label(this, "Label1", "Digitroad", twips_rect(360, 975, 7335, 975), 27.75, false)
+    add_splash_label(this, "Label1", "Digitroad", twips_rect(360, 975, 7335, 975), 27.75, false)
         ->setAlignment(Qt::AlignCenter);
-    splash_label(this, "Label4", "Quillbrook Software's", twips_rect(960, 600, 6735, 495), 15.75,
+    add_splash_label(this, "Label4", "Quillbrook Software's", twips_rect(960, 600, 6735, 495), 15.75,
                  false);
-    splash_label(this, "Label5", "Version 1.0", twips_rect(1080, 2280, 3375, 255), 9.75, true)
+    add_splash_label(this, "Label5", version_caption, twips_rect(1080, 2280, 3375, 255), 9.75, true)
         ->setWordWrap(true);
 
     // No font of its own: it measures the default font of the game's controls.
@@ -142,18 +142,23 @@ double startup_form::current_logical_dpi() const
     return where ? where->logicalDotsPerInchY() : 96.0;
 }
 
-void startup_form::paintEvent(QPaintEvent*)
+void paint_splash_background(QPainter& painter, const QRect& area)
 {
-    QPainter painter(this);
-    const QPixmap background = picture("splash_background", size());
+    const QPixmap background = picture("splash_background", area.size());
     if (!background.isNull()) {
-        painter.drawPixmap(rect(), background);
+        painter.drawPixmap(area, background);
         return;
     }
     // Should the picture be missing from the build, a night-road gradient
     // keeps the white captions readable.
-    QLinearGradient sky(0, 0, 0, height());
+    QLinearGradient sky(0, area.top(), 0, area.bottom());
     sky.setColorAt(0.0, QColor(12, 28, 74));
     sky.setColorAt(1.0, QColor(40, 86, 160));
-    painter.fillRect(rect(), sky);
+    painter.fillRect(area, sky);
+}
+
+void startup_form::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paint_splash_background(painter, rect());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
 #include <cstdint>
@@ -7,8 +8,20 @@
 
 class QLabel;
 class QPaintEvent;
+class QPainter;
+class QRect;
 class QTimer;
 class Shell;
+
+// The version caption under the title, on the splash and the about screen.
+inline constexpr const char* version_caption = "Version 1.0";
+
+// The splash's background picture, which the about screen shares.
+void paint_splash_background(QPainter& painter, const QRect& area);
+
+// A white Comic Sans MS caption over that picture, at its designed place.
+QLabel* add_splash_label(QWidget* parent, const char* name, const QString& text, const QRect& place,
+                         double point_size, bool bold);
 
 // The splash. Its load is the program's start-up: the program state gets its
 // defaults, the splash is centred, a large-font desktop is warned, the

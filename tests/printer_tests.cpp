@@ -1,6 +1,5 @@
 #include <QDir>
 #include <QPrinterInfo>
-#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -11,33 +10,9 @@
 #include <vector>
 
 #include "shell/system_printer.h"
+#include "support/pdf_text.h"
 
 namespace {
-
-// What a PDF says, page by page, as pdftotext (poppler-utils) reads it.
-QStringList pdf_pages(const QString& pdf)
-{
-    QProcess pdftotext;
-    pdftotext.start("pdftotext", {"-layout", pdf, "-"});
-    if (!pdftotext.waitForFinished(20000) || pdftotext.exitCode() != 0) {
-        ADD_FAILURE() << "pdftotext failed (package poppler-utils): "
-                      << pdftotext.readAllStandardError().toStdString();
-        return {};
-    }
-    QStringList pages = QString::fromUtf8(pdftotext.readAllStandardOutput()).split('\f');
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
-}
-
-std::vector<std::string> text_lines(const QStringList& pages)
-{
-    std::vector<std::string> lines;
-    for (const QString& page : pages)
-        for (const QString& line : page.split('\n'))
-            lines.push_back(line.trimmed().toStdString());
-    return lines;
-}
 
 class PrinterTest : public ::testing::Test {
 protected:

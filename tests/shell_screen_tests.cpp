@@ -36,8 +36,6 @@ protected:
         state.history_file_name = game_history_file;
     }
 
-    static void flush_deletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
     QWidget* open_sign_in(std::vector<std::string> known = {})
     {
         state.known_player_names = std::move(known);

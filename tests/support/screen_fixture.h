@@ -40,6 +40,10 @@ protected:
         QDir::setCurrent(previous_folder);
     }
 
+    // Windows closed with WA_DeleteOnClose go at the next turn of the event
+    // loop; this lets them go now.
+    static void flush_deletes() { QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
     // Made on first use, so a test can still arrange the state (or put in a
     // shell of its own in shell_) before the shell sees it.
     Shell& shell()
