@@ -13,19 +13,32 @@
 
 namespace {
 
-void all_ordered_pairs(benchmark::State& state)
+// Runs a match test over all 8,010 ordered pairs of two different plate numbers.
+template <typename MatchTest>
+void over_all_ordered_pairs(benchmark::State& state, MatchTest match_test)
 {
     for (auto _ : state) {
         int matching = 0;
         for (int first = 10; first <= 99; ++first)
             for (int second = 10; second <= 99; ++second)
                 if (first != second)
-                    matching += find_matches(first, second).any_match;
+                    matching += match_test(first, second).any_match;
         benchmark::DoNotOptimize(matching);
     }
     state.SetItemsProcessed(state.iterations() * 8010);
 }
+
+void all_ordered_pairs(benchmark::State& state)
+{
+    over_all_ordered_pairs(state, find_matches);
+}
 BENCHMARK(all_ordered_pairs);
+
+void all_ordered_pairs_counted(benchmark::State& state)
+{
+    over_all_ordered_pairs(state, count_matches);
+}
+BENCHMARK(all_ordered_pairs_counted);
 
 void one_plate_problem(benchmark::State& state)
 {
