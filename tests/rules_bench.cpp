@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -90,65 +91,44 @@ double microseconds_to_pose(RandomSource& random, int level)
 }
 
 // A click on the start button waits for the slowest problem, not the mean one,
-// so every problem of a long seeded run is timed alone. The machine is shared:
-// a pause of the process would pass for a slow problem, so the slowest few are
-// posed again from the same generator state and keep their fastest time
-// (worst_us); max_us is the slowest single timing as it came.
+// so every problem of a long seeded run is timed alone. The machine is shared
+// and a pause of the process would pass for a slow problem, so the run is
+// posed several times over and each problem keeps its fastest time; a pause
+// would have to strike the same problem in every pass. max_single_us is the
+// slowest single timing as it came, pauses included.
 void slowest_problem(benchmark::State& state)
 {
     const int level = static_cast<int>(state.range(0));
     constexpr int problems = 200'000;
-    constexpr std::size_t timed_again = 32;
-    constexpr int repeats = 5;
-
-    struct Timed {
-        double us;
-        SeededRandom before;
-    };
-    const auto slower = [](const Timed& a, const Timed& b) { return a.us > b.us; };
-    std::vector<double> times(problems);
-    std::vector<Timed> slowest; // a heap whose front is the fastest of the slowest
-    double worst = 0.0;
+    constexpr int passes = 3;
+    std::vector<double> fastest(problems);
+    double slowest_single = 0.0;
     for (auto _ : state) {
-        SeededRandom random(1000 + level);
-        slowest.clear();
-        for (double& us : times) {
-            const SeededRandom before = random;
-            us = microseconds_to_pose(random, level);
-            if (slowest.size() < timed_again || us > slowest.front().us) {
-                if (slowest.size() == timed_again) {
-                    std::pop_heap(slowest.begin(), slowest.end(), slower);
-                    slowest.pop_back();
-                }
-                slowest.push_back({us, before});
-                std::push_heap(slowest.begin(), slowest.end(), slower);
+        std::fill(fastest.begin(), fastest.end(), std::numeric_limits<double>::infinity());
+        for (int pass = 0; pass < passes; ++pass) {
+            SeededRandom random(1000 + level);
+            for (double& us : fastest) {
+                const double single = microseconds_to_pose(random, level);
+                us = std::min(us, single);
+                slowest_single = std::max(slowest_single, single);
             }
-        }
-        worst = 0.0;
-        for (const Timed& t : slowest) {
-            double fastest = t.us;
-            for (int r = 0; r < repeats; ++r) {
-                SeededRandom again = t.before;
-                fastest = std::min(fastest, microseconds_to_pose(again, level));
-            }
-            worst = std::max(worst, fastest);
         }
     }
 
-    std::sort(times.begin(), times.end());
+    std::sort(fastest.begin(), fastest.end());
     const auto percentile = [&](double p) {
-        return times[static_cast<std::size_t>(p * (times.size() - 1))];
+        return fastest[static_cast<std::size_t>(p * (fastest.size() - 1))];
     };
     double sum = 0.0;
-    for (double us : times)
+    for (double us : fastest)
         sum += us;
     state.counters["mean_us"] = sum / problems;
     state.counters["p99_us"] = percentile(0.99);
     state.counters["p99_9_us"] = percentile(0.999);
-    state.counters["max_us"] = times.back();
-    state.counters["worst_us"] = worst;
+    state.counters["worst_us"] = fastest.back();
     state.counters["over_100us"] =
-        static_cast<double>(times.end() - std::upper_bound(times.begin(), times.end(), 100.0));
+        static_cast<double>(fastest.end() - std::upper_bound(fastest.begin(), fastest.end(), 100.0));
+    state.counters["max_single_us"] = slowest_single;
 }
 BENCHMARK(slowest_problem)->DenseRange(1, 11)->Iterations(1)->Unit(benchmark::kMillisecond);
 
