@@ -5,8 +5,6 @@
 #include "shell/number_forms.h"
 #include "shell/platform.h"
 
-#include <utility>
-
 namespace {
 
 // One budget of tries serves all four plates of a problem together.
@@ -18,7 +16,7 @@ bool each_plate_has_its_own_first_number(int level)
     return level >= 4;
 }
 
-bool accepted(const MatchResult& m, bool target, int level)
+bool accepted(const MatchCount& m, bool target, int level)
 {
     if (level_wants_two_matches(level))
         return target ? m.match_count >= 2 : m.match_count == 1;
@@ -62,12 +60,12 @@ bool try_to_draw(RandomSource& random, int level, FourPlateProblem& p)
                     taken = p.second_number(placed) == second;
             } while (taken);
             ++tries;
-            MatchResult matches = find_matches(first, second);
-            if (!accepted(matches, target, level))
+            // Only the target's formulas are ever shown.
+            if (!accepted(count_matches(first, second), target, level))
                 continue;
             p.plate_numbers[2 * k + 1] = second;
             if (target)
-                p.correct_matches = std::move(matches);
+                p.correct_matches = find_matches(first, second);
             break;
         }
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace {
 
@@ -22,16 +23,16 @@ struct Digits {
     int tens = 0;
     int units = 0;
 
-    int larger() const { return std::max(tens, units); }
-    int smaller() const { return std::min(tens, units); }
+    constexpr int larger() const { return std::max(tens, units); }
+    constexpr int smaller() const { return std::min(tens, units); }
 };
 
-Digits digits_of(int n)
+constexpr Digits digits_of(int n)
 {
     return {n / 10, n % 10};
 }
 
-int operation_value(const Digits& d, DigitOperation op)
+constexpr int operation_value(const Digits& d, DigitOperation op)
 {
     switch (op) {
     case DigitOperation::sum:
@@ -47,6 +48,102 @@ int operation_value(const Digits& d, DigitOperation op)
     }
     return no_quotient;
 }
+
+// The kinds of match in the order they are counted: six rules on the whole
+// numbers, then values common to both numbers' digit operations.
+enum class MatchRule {
+    second_multiple_of_first,
+    first_multiple_of_second,
+    second_digit_product_is_first,
+    first_digit_product_is_second,
+    second_digit_sum_is_first,
+    first_digit_sum_is_second,
+    digit_operation_match,
+};
+
+struct CountedMatch {
+    MatchRule rule = MatchRule::digit_operation_match;
+    // Only for a digit-operation match: the first number's operation, the
+    // second number's, and the value they share.
+    DigitOperation first_operation = DigitOperation::sum;
+    DigitOperation second_operation = DigitOperation::sum;
+    int value = 0;
+};
+
+// Hands every counted match of the pair to on_match, in the order counted.
+// The full match test and the bare count both walk here, so they cannot
+// disagree about what matches.
+template <typename OnMatch>
+constexpr void walk_matches(int first, int second, OnMatch&& on_match)
+{
+    const Digits a = digits_of(first);
+    const Digits b = digits_of(second);
+
+    if (first != 0 && second % first == 0)
+        on_match(CountedMatch{MatchRule::second_multiple_of_first});
+    if (second != 0 && first % second == 0)
+        on_match(CountedMatch{MatchRule::first_multiple_of_second});
+    if (b.tens * b.units == first)
+        on_match(CountedMatch{MatchRule::second_digit_product_is_first});
+    if (a.tens * a.units == second)
+        on_match(CountedMatch{MatchRule::first_digit_product_is_second});
+    if (b.tens + b.units == first)
+        on_match(CountedMatch{MatchRule::second_digit_sum_is_first});
+    if (a.tens + a.units == second)
+        on_match(CountedMatch{MatchRule::first_digit_sum_is_second});
+
+    // A value common to both numbers' digit operations counts once, however
+    // many pairs of operations reach it. A number has at most four distinct
+    // operation values, so at most four are ever counted.
+    std::array<int, 4> counted{};
+    auto counted_end = counted.begin();
+    for (DigitOperation k : digit_operation_order) {
+        const int value = operation_value(a, k);
+        if (value < 0)
+            break;
+        for (DigitOperation j : digit_operation_order) {
+            const int other = operation_value(b, j);
+            if (other < 0)
+                break;
+            if (other != value)
+                continue;
+            if (std::find(counted.begin(), counted_end, value) != counted_end)
+                break;
+            *counted_end++ = value;
+            on_match(CountedMatch{MatchRule::digit_operation_match, k, j, value});
+        }
+    }
+}
+
+constexpr int count_by_walking(int first, int second)
+{
+    int count = 0;
+    walk_matches(first, second, [&count](const CountedMatch&) { ++count; });
+    return count;
+}
+
+constexpr int smallest_plate_number = 10;
+constexpr int largest_plate_number = 99;
+constexpr int plate_number_span = largest_plate_number - smallest_plate_number + 1;
+
+constexpr bool is_plate_number(int n)
+{
+    return n >= smallest_plate_number && n <= largest_plate_number;
+}
+
+constexpr int table_index(int first, int second)
+{
+    return (first - smallest_plate_number) * plate_number_span + second - smallest_plate_number;
+}
+
+// match_count of every ordered pair of plate numbers, equal pairs included.
+constexpr auto match_count_table = [] {
+    std::array<std::uint8_t, plate_number_span * plate_number_span> table{};
+    for (int first = smallest_plate_number; first <= largest_plate_number; ++first)
+        for (int second = smallest_plate_number; second <= largest_plate_number; ++second)
+            table[table_index(first, second)] = static_cast<std::uint8_t>(count_by_walking(first, second));
+    return table;
+}();
 
 // Every number in a formula carries its own sign blank and every operator its
 // two blanks, so two blanks stand between an operator and the next number.
@@ -70,6 +167,29 @@ std::string operation_side(const Digits& d, DigitOperation op)
     return {};
 }
 
+std::string formula_of(const CountedMatch& m, int first, int second)
+{
+    const Digits a = digits_of(first);
+    const Digits b = digits_of(second);
+    switch (m.rule) {
+    case MatchRule::second_multiple_of_first:
+        return joined(first, " x ", second / first) + " = " + sign_padded_number(second);
+    case MatchRule::first_multiple_of_second:
+        return joined(second, " x ", first / second) + " = " + sign_padded_number(first);
+    case MatchRule::second_digit_product_is_first:
+        return joined(b.tens, " x ", b.units) + " = " + sign_padded_number(first);
+    case MatchRule::first_digit_product_is_second:
+        return joined(a.tens, " x ", a.units) + " = " + sign_padded_number(second);
+    case MatchRule::second_digit_sum_is_first:
+        return joined(b.tens, " + ", b.units) + " = " + sign_padded_number(first);
+    case MatchRule::first_digit_sum_is_second:
+        return joined(a.tens, " + ", a.units) + " = " + sign_padded_number(second);
+    case MatchRule::digit_operation_match:
+        return operation_side(a, m.first_operation) + " = " + operation_side(b, m.second_operation);
+    }
+    return {};
+}
+
 // The digit-operation hints have no leading blank, and the quotient's has no
 // full stop: the player has always seen them so.
 const char* operation_hint(DigitOperation op)
@@ -89,18 +209,22 @@ const char* operation_hint(DigitOperation op)
 
 // The hints of the whole-number rules begin with a blank and keep their
 // old spelling "mulitplying".
-constexpr const char* multiple_hint =
-    " Try mulitplying one of the two numbers by a counting number.";
-constexpr const char* digit_product_hint =
-    " Try mulitplying the digits of one of the two numbers.";
-constexpr const char* digit_sum_hint = " Try adding the digits of one of the two numbers.";
-
-void count_match(MatchResult& result, std::string formula, const char* hint)
+const char* hint_of(const CountedMatch& m)
 {
-    result.any_match = true;
-    ++result.match_count;
-    result.match_formulas.push_back(std::move(formula));
-    result.match_hint = hint;
+    switch (m.rule) {
+    case MatchRule::second_multiple_of_first:
+    case MatchRule::first_multiple_of_second:
+        return " Try mulitplying one of the two numbers by a counting number.";
+    case MatchRule::second_digit_product_is_first:
+    case MatchRule::first_digit_product_is_second:
+        return " Try mulitplying the digits of one of the two numbers.";
+    case MatchRule::second_digit_sum_is_first:
+    case MatchRule::first_digit_sum_is_second:
+        return " Try adding the digits of one of the two numbers.";
+    case MatchRule::digit_operation_match:
+        return operation_hint(m.second_operation);
+    }
+    return "";
 }
 
 } // namespace
@@ -108,47 +232,21 @@ void count_match(MatchResult& result, std::string formula, const char* hint)
 MatchResult find_matches(int first, int second)
 {
     MatchResult result;
-    const Digits a = digits_of(first);
-    const Digits b = digits_of(second);
-
-    if (first != 0 && second % first == 0)
-        count_match(result, joined(first, " x ", second / first) + " = " + sign_padded_number(second),
-                    multiple_hint);
-    if (second != 0 && first % second == 0)
-        count_match(result, joined(second, " x ", first / second) + " = " + sign_padded_number(first),
-                    multiple_hint);
-    if (b.tens * b.units == first)
-        count_match(result, joined(b.tens, " x ", b.units) + " = " + sign_padded_number(first),
-                    digit_product_hint);
-    if (a.tens * a.units == second)
-        count_match(result, joined(a.tens, " x ", a.units) + " = " + sign_padded_number(second),
-                    digit_product_hint);
-    if (b.tens + b.units == first)
-        count_match(result, joined(b.tens, " + ", b.units) + " = " + sign_padded_number(first),
-                    digit_sum_hint);
-    if (a.tens + a.units == second)
-        count_match(result, joined(a.tens, " + ", a.units) + " = " + sign_padded_number(second),
-                    digit_sum_hint);
-
-    // A value common to both numbers' digit operations counts once, however
-    // many pairs of operations reach it.
-    for (DigitOperation k : digit_operation_order) {
-        const int value = operation_value(a, k);
-        if (value < 0)
-            break;
-        for (DigitOperation j : digit_operation_order) {
-            const int other = operation_value(b, j);
-            if (other < 0)
-                break;
-            if (other != value)
-                continue;
-            result.any_match = true;
-            const auto& seen = result.matched_values;
-            if (std::find(seen.begin(), seen.end(), value) != seen.end())
-                break;
-            result.matched_values.push_back(value);
-            count_match(result, operation_side(a, k) + " = " + operation_side(b, j), operation_hint(j));
-        }
-    }
+    walk_matches(first, second, [&](const CountedMatch& m) {
+        result.any_match = true;
+        ++result.match_count;
+        if (m.rule == MatchRule::digit_operation_match)
+            result.matched_values.push_back(m.value);
+        result.match_formulas.push_back(formula_of(m, first, second));
+        result.match_hint = hint_of(m);
+    });
     return result;
+}
+
+MatchCount count_matches(int first, int second)
+{
+    const int count = is_plate_number(first) && is_plate_number(second)
+                          ? match_count_table[table_index(first, second)]
+                          : count_by_walking(first, second);
+    return {count > 0, count};
 }

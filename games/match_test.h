@@ -14,3 +14,14 @@ struct MatchResult {
 };
 
 MatchResult find_matches(int first, int second);
+
+// Whether and how often the two numbers match, as find_matches says, without
+// building a formula or a hint: what a generator asks of every candidate pair
+// it may turn down. Plate numbers (10 to 99) are looked up in a table made at
+// compile time; other numbers are worked out.
+struct MatchCount {
+    bool any_match = false;
+    int match_count = 0;
+};
+
+MatchCount count_matches(int first, int second);

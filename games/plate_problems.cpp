@@ -4,8 +4,6 @@
 #include "shell/number_forms.h"
 #include "shell/platform.h"
 
-#include <utility>
-
 namespace {
 
 constexpr int max_tries = 1000;
@@ -31,10 +29,10 @@ OnePlateProblem make_one_plate_problem(RandomSource& source)
             do {
                 second = draw_plate_number(random);
             } while (second == problem.first);
-            MatchResult matches = find_matches(problem.first, second);
-            if (matches.any_match == problem.plate_has_match) {
+            // Only the accepted pair's formulas are ever shown.
+            if (count_matches(problem.first, second).any_match == problem.plate_has_match) {
                 problem.second = second;
-                problem.matches = std::move(matches);
+                problem.matches = find_matches(problem.first, second);
                 return problem;
             }
         }

@@ -15,12 +15,12 @@ int random_digit(RandomSource& random)
     return static_cast<int>(int_floor(9.0 * random.next())) + 1;
 }
 
-bool shown_plate_fits(const MatchResult& m, int level)
+bool shown_plate_fits(const MatchCount& m, int level)
 {
     return rearrange_level_wants_two_matches(level) ? m.match_count == 1 : !m.any_match;
 }
 
-bool ordering_qualifies(const MatchResult& m, int level)
+bool ordering_qualifies(const MatchCount& m, int level)
 {
     return rearrange_level_wants_two_matches(level) ? m.match_count >= 2 : m.any_match;
 }
@@ -38,7 +38,7 @@ bool draw_shown_plate(RandomSource& random, int level, NumberPair& shown)
             const int d = random_digit(random);
             shown.second = 10 * c + d;
         } while (shown.second == shown.first);
-        if (shown_plate_fits(find_matches(shown.first, shown.second), level))
+        if (shown_plate_fits(count_matches(shown.first, shown.second), level))
             return true;
     }
     return false;
@@ -111,20 +111,24 @@ RearrangeProblem make_rearrange_problem(RandomSource& source, int level, bool no
 
         bool some_ordering_qualifies = false;
         for (const NumberPair& o : digit_orderings(p.shown.first, p.shown.second)) {
-            const MatchResult m = find_matches(o.first, o.second);
-            if (!ordering_qualifies(m, level))
+            if (!ordering_qualifies(count_matches(o.first, o.second), level))
                 continue;
             some_ordering_qualifies = true;
             if (no_solution_problem)
                 break; // one working ordering is enough to reject the plate
             p.solution_codes.push_back(o.first * 100 + o.second);
             p.revealed = o;
+        }
+        if (some_ordering_qualifies == no_solution_problem)
+            continue;
+
+        // The reveal shows the formulas of the last recorded ordering only.
+        if (!p.solution_codes.empty()) {
+            const MatchResult m = find_matches(p.revealed.first, p.revealed.second);
             p.solution_formula_one = m.match_formulas.at(0);
             if (rearrange_level_wants_two_matches(level))
                 p.solution_formula_two = m.match_formulas.at(1);
         }
-        if (some_ordering_qualifies == no_solution_problem)
-            continue;
 
         // "Hint: Try  " ends in two blanks and the number brings its sign blank.
         p.hint_line = p.solution_codes.empty()

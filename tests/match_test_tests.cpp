@@ -176,6 +176,21 @@ TEST_F(AllPairs, EveryNumberHasATwoMatchPartnerAndThirteenHaveOnlyOne)
     EXPECT_EQ(single, expected);
 }
 
+// The generators judge their candidates by count_matches and show what
+// find_matches writes; a pair on which the two disagreed would put up a plate
+// that contradicts its own formulas.
+TEST(MatchTest, CountMatchesAgreesWithFindMatchesOnEveryPair)
+{
+    // 10 to 99 come from the table, the numbers around them are worked out.
+    for (int first = 0; first <= 120; ++first)
+        for (int second = 0; second <= 120; ++second) {
+            const MatchResult full = find_matches(first, second);
+            const MatchCount count = count_matches(first, second);
+            ASSERT_EQ(count.any_match, full.any_match) << first << "/" << second;
+            ASSERT_EQ(count.match_count, full.match_count) << first << "/" << second;
+        }
+}
+
 TEST(MatchTest, FiftyAndTenMatchByMultipleAndZeroProduct)
 {
     const MatchResult r = find_matches(50, 10);

@@ -10,22 +10,6 @@ namespace {
 // The generator value that draw_plate_number turns into n.
 double value_for(int n) { return (n - 10) / 89.0; }
 
-// Counts the values drawn, to show where a search stopped.
-class CountingRandom final : public RandomSource {
-public:
-    explicit CountingRandom(RandomSource& inner) : inner_(inner) {}
-    double next() override
-    {
-        ++draws;
-        return inner_.next();
-    }
-    void reseed() override { inner_.reseed(); }
-    int draws = 0;
-
-private:
-    RandomSource& inner_;
-};
-
 class TutorialExamples : public ::testing::Test {
 protected:
     void script(std::initializer_list<int> numbers)

@@ -42,6 +42,23 @@ public:
     void reseed() override { ++reseeds; }
 };
 
+// Passes on the values of another source and counts them, to show where a
+// generator stopped or how many values one problem took.
+class CountingRandom final : public RandomSource {
+public:
+    explicit CountingRandom(RandomSource& inner) : inner_(inner) {}
+    double next() override
+    {
+        ++draws;
+        return inner_.next();
+    }
+    void reseed() override { inner_.reseed(); }
+    int draws = 0;
+
+private:
+    RandomSource& inner_;
+};
+
 class RecordingSound final : public SoundPlayer {
 public:
     std::vector<SoundCue> played;
