@@ -537,6 +537,16 @@ void GameScreen::beep_when_sound_on()
         platform().beeper.beep();
 }
 
+void GameScreen::show_hint_when_due(QLabel* hint, double elapsed)
+{
+    const bool unanswered = !start_button_up_ && correct_image_->isHidden() &&
+                            incorrect_image_->isHidden();
+    if (!unanswered || !hint->isHidden() || !(elapsed > state().hint_delay_seconds))
+        return;
+    beep_when_sound_on();
+    hint->show();
+}
+
 void GameScreen::on_exit_menu()
 {
     pause_timers();

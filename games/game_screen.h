@@ -116,6 +116,10 @@ protected:
     void show_average_score();
     // Beeps only while the player has the sound on.
     void beep_when_sound_on();
+    // The hint check of the screens that hold their hint back: once more than
+    // the hint delay has passed on a problem still unanswered (no banner, no
+    // start button), the hint shows, with a beep when the sound is on.
+    void show_hint_when_due(QLabel* hint, double elapsed);
     // Closes this screen without a question or a record and opens the game
     // screen for the current level afresh: a new game.
     void reload_screen();

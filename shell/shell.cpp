@@ -3,13 +3,12 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <QWidget>
 
 #include "games/license_explanation_form_2.h"
 #include "games/license.h"
+#include "games/license_level_8.h"
 #include "games/license_level_two.h"
 #include "scores/show_scores_form.h"
 #include "shell/about_form.h"
@@ -18,22 +17,6 @@
 #include "shell/name_form.h"
 #include "shell/screen_geometry.h"
 #include "shell/startup_form.h"
-
-namespace {
-
-// Stand-in for a screen that is still being built.
-QWidget* placeholder(const QString& what)
-{
-    auto* window = new QWidget;
-    window->setObjectName("placeholder");
-    window->setWindowTitle(" Digitroad");
-    auto* layout = new QVBoxLayout(window);
-    layout->addWidget(new QLabel(what + " is not built yet.", window));
-    window->resize(400, 120);
-    return window;
-}
-
-} // namespace
 
 Shell::Shell(Platform& platform, ProgramState& state) : platform_(platform), state_(state)
 {
@@ -90,7 +73,7 @@ void Shell::open_screen_for_level()
         adopt(new license(*this));
         return;
     }
-    adopt(placeholder("The game screen"));
+    adopt(new license_level_8(*this));
 }
 void Shell::open_score_summary() { adopt(new show_scores_form(*this)); }
 

@@ -59,6 +59,14 @@ protected:
         return opened;
     }
 
+    // Opens the screen of this level as ScreenType.
+    template <typename ScreenType>
+    ScreenType* open_level(int level, bool keep_real_timers = false)
+    {
+        state.current_level = static_cast<std::int16_t>(level);
+        return open_game<ScreenType>(keep_real_timers);
+    }
+
     QTimer* timer(const char* name) const { return game->findChild<QTimer*>(name); }
     QWidget* widget(const QString& name) const
     {
@@ -91,6 +99,14 @@ protected:
         QTest::mouseClick(image, Qt::LeftButton);
     }
 
+    // A mouse click on a control that must be in view.
+    void click(const QString& name)
+    {
+        QWidget* target = widget(name);
+        ASSERT_TRUE(target && target->isVisible()) << name.toStdString();
+        QTest::mouseClick(target, Qt::LeftButton);
+    }
+
     // Timer1 after the clock has moved on by seconds_later.
     void tick(double seconds_later = 0.0)
     {
@@ -103,6 +119,15 @@ protected:
         for (int i = 0; i < count; ++i) {
             doubles.clock.advance(0.1);
             game->timer1_tick();
+            game->timer2_tick();
+        }
+    }
+
+    // Timer2 only (the banners and the reveal), every 100 ms, for a number of ticks.
+    void ticks2(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            doubles.clock.advance(0.1);
             game->timer2_tick();
         }
     }
