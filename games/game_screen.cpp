@@ -51,7 +51,8 @@ const char* caption_text(int caption)
 
 } // namespace
 
-GameScreen::GameScreen(Shell& shell, int start_image_left, int time_trial_allowance)
+GameScreen::GameScreen(Shell& shell, int start_image_left, int time_trial_allowance,
+                       MenuScreen menu_screen)
     : shell_(shell), time_trial_allowance_(time_trial_allowance)
 {
     state().time_trial_seconds = static_cast<std::int16_t>(time_trial_allowance_);
@@ -74,10 +75,8 @@ GameScreen::GameScreen(Shell& shell, int start_image_left, int time_trial_allowa
 
     // The menu bar belongs to the window, above the client area the layout
     // was designed for.
-    menuBar()->setNativeMenuBar(false);
-    exit_menu_ = menuBar()->addAction("Exit");
-    exit_menu_->setObjectName("exit_menu");
-    connect(exit_menu_, &QAction::triggered, this, &GameScreen::on_exit_menu);
+    menu_bar_ = new ScreenMenuBar(this, menu_screen, shell_,
+                                  {[this] { leave_screen(); }, [this] { on_exit_menu(); }});
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     // The window takes its final size now, so the screen can centre it
     // before it is first shown.
@@ -338,16 +337,26 @@ void GameScreen::on_start_clicked()
 
 void GameScreen::show_scores()
 {
+    leave_screen();
+    shell_.open_score_summary();
+}
+
+void GameScreen::leave_screen()
+{
+    // No question, no record: the game in progress is dropped.
     leaving_screen_ = true;
     close();
-    shell_.open_score_summary();
 }
 
 void GameScreen::reload_screen()
 {
-    leaving_screen_ = true;
-    close();
+    leave_screen();
     shell_.open_screen_for_level();
+}
+
+void GameScreen::mark_menus()
+{
+    menu_bar_->mark_menus();
 }
 
 void GameScreen::pose_problem()
@@ -554,8 +563,7 @@ void GameScreen::on_exit_menu()
         resume_timers();
         return;
     }
-    leaving_screen_ = true;
-    close();
+    leave_screen();
     shell_.show_goodbye_screen();
 }
 

@@ -23,7 +23,8 @@
 #include <cstdint>
 #include <string>
 
-class QAction;
+#include "shell/screen_menu_bar.h"
+
 class QCloseEvent;
 class QKeyEvent;
 class QLabel;
@@ -56,7 +57,8 @@ protected:
 
     // start_image_left: 37 on most screens, 36 on the four-plate screen.
     // time_trial_allowance: the seconds a Time Trial lasts on this screen.
-    GameScreen(Shell& shell, int start_image_left, int time_trial_allowance);
+    // menu_screen: which copy of the menu bar the screen carries.
+    GameScreen(Shell& shell, int start_image_left, int time_trial_allowance, MenuScreen menu_screen);
 
     // --- Hooks for the screens ---------------------------------------------
 
@@ -123,6 +125,9 @@ protected:
     // Closes this screen without a question or a record and opens the game
     // screen for the current level afresh: a new game.
     void reload_screen();
+    // Sets the menu bar's check marks from the program state (a step of each
+    // screen's load).
+    void mark_menus();
 
     // elapsed: the problem's time as this Timer1 tick measured it.
     void credit_answer(double elapsed);
@@ -190,7 +195,7 @@ protected:
     QLabel* hand_icon_image_ = nullptr;
     QTimer* Timer1_ = nullptr;
     QTimer* Timer2_ = nullptr;
-    QAction* exit_menu_ = nullptr;
+    ScreenMenuBar* menu_bar_ = nullptr;
 
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -205,6 +210,7 @@ private:
     void show_scores();
     void update_time_bonus(double elapsed);
     void on_exit_menu();
+    void leave_screen();
     void pause_timers();
     void resume_timers();
 

@@ -83,7 +83,8 @@ void set_background(QLabel* label, const QColor& colour)
 
 } // namespace
 
-license::license(Shell& shell) : GameScreen(shell, start_image_left, time_trial_allowance(shell.state().current_level))
+license::license(Shell& shell) : GameScreen(shell, start_image_left, time_trial_allowance(shell.state().current_level),
+                 MenuScreen::four_plates)
 {
     setObjectName("license");
     level_ = state().current_level;
@@ -96,6 +97,7 @@ license::license(Shell& shell) : GameScreen(shell, start_image_left, time_trial_
     // no problem yet, an empty total, the Time Trial allowance, the greeting).
     centre_screen(this);
     place_controls();
+    mark_menus();
     for (Player player : {Player::q, Player::p}) {
         player_score_[index(player)] = 0;
         turn_[index(player)] = false;
@@ -339,12 +341,7 @@ void license::show_problem()
 
 void license::hint_check(double elapsed)
 {
-    const bool unanswered = !start_button_up() && correct_image_->isHidden() &&
-                            incorrect_image_->isHidden();
-    if (!unanswered || !formula_label_->isHidden() || !(elapsed > state().hint_delay_seconds))
-        return;
-    beep_when_sound_on();
-    formula_label_->show();
+    show_hint_when_due(formula_label_, elapsed);
 }
 
 bool license::hint_holds_bonus_at_zero() const

@@ -6,6 +6,7 @@
 #include <QValidator>
 
 #include "games/answer_code.h"
+#include "games/game_flow_rules.h"
 #include "shell/form_controls.h"
 #include "shell/number_forms.h"
 #include "shell/platform.h"
@@ -16,9 +17,7 @@
 
 namespace {
 
-constexpr int time_trial_allowance = 120;
 constexpr int start_image_left = 37;
-constexpr int wrong_answer_penalty = 20;
 
 const QColor yellow(255, 255, 0);
 const QColor red(255, 0, 0);
@@ -89,7 +88,8 @@ qsizetype character_count(const QString& text)
 } // namespace
 
 license_level_8::license_level_8(Shell& shell)
-    : GameScreen(shell, start_image_left, time_trial_allowance)
+    : GameScreen(shell, start_image_left, time_trial_allowance(shell.state().current_level),
+                 MenuScreen::rearrange)
 {
     setObjectName("license_level_8");
     level_ = state().current_level;
@@ -106,6 +106,7 @@ license_level_8::license_level_8(Shell& shell)
     ProgramState& s = state();
     if (s.combat_game)
         s.set_game_kind(GameKind::ten_problem);
+    mark_menus();
     correct_image_->move(banner_place);
     incorrect_image_->move(banner_place);
 
@@ -353,7 +354,7 @@ void license_level_8::charge_wrong_answer()
     incorrect_image_->raise();
     input_text_one_->setEnabled(false);
     input_text_two_->setEnabled(false);
-    charge_wrong_answer_points(-wrong_answer_penalty);
+    charge_wrong_answer_points(-wrong_answer_penalty(level_));
     show_wrong_answer_status();
     take_penalty_now();
     show_average_score();

@@ -41,7 +41,7 @@ const char* const license_level_two::instructions_text =
     " Finally they also match if the product of one of the numbers by an integer equals the "
     "other number.\r\n";
 
-license_level_two::license_level_two(Shell& shell) : GameScreen(shell, 37, time_trial_allowance(1))
+license_level_two::license_level_two(Shell& shell) : GameScreen(shell, 37, time_trial_allowance(1), MenuScreen::level_one)
 {
     setObjectName("license_level_two");
     QWidget* area = client();
@@ -102,6 +102,7 @@ license_level_two::license_level_two(Shell& shell) : GameScreen(shell, 37, time_
     ProgramState& s = state();
     if (s.combat_game)
         s.set_game_kind(GameKind::ten_problem);
+    mark_menus();
     correct_image_->move(196, 164);
     incorrect_image_->move(196, 164);
     plate_picture_->setCursor(hand_pointer());

@@ -12,6 +12,7 @@
 #include "shell/number_forms.h"
 #include "shell/program_state.h"
 #include "shell/screen_geometry.h"
+#include "shell/screen_menu_bar.h"
 #include "shell/shell.h"
 #include "shell/sound_cues.h"
 
@@ -331,9 +332,8 @@ void show_scores_form::build_promotion_panel(QWidget* client)
 
 void show_scores_form::build_menu_bar()
 {
-    QAction* exit = menuBar()->addAction(QStringLiteral("Exit"));
-    exit->setObjectName(QStringLiteral("Exit_menu"));
-    connect(exit, &QAction::triggered, this, &show_scores_form::exit_menu_click);
+    menu_bar_ = new ScreenMenuBar(this, MenuScreen::score_summary, shell_,
+                                  {[this] { leave_screen(); }, [this] { exit_menu_click(); }});
 }
 
 // ------------------------------------------------------------------ the load
@@ -344,6 +344,7 @@ void show_scores_form::load()
     Platform& platform = shell_.platform();
 
     apply_time_trial_hint_delay();
+    menu_bar_->mark_menus();
     leaving_screen_ = false;
 
     // The panel hides the whole summary while it shows. Its design place is a
@@ -516,10 +517,15 @@ void show_scores_form::show_ladder(int first_row, std::int64_t tick, int rank)
 
 // ------------------------------------------------------------ leaving it
 
-void show_scores_form::play_again_click()
+void show_scores_form::leave_screen()
 {
     leaving_screen_ = true;
     close();
+}
+
+void show_scores_form::play_again_click()
+{
+    leave_screen();
     shell_.open_screen_for_level();
 }
 

@@ -13,6 +13,7 @@ class QTimer;
 class QWidget;
 class RankTable;
 class ScoreSummary;
+class ScreenMenuBar;
 class Shell;
 
 // The score summary that follows every finished Ten Problem or Time Trial
@@ -65,12 +66,14 @@ private:
     void show_ladder(int first_row, std::int64_t tick, int rank);
     void stop_everything();
 
+    void leave_screen();
     void play_again_click();
     void exit_menu_click();
 
     Shell& shell_;
 
     bool leaving_screen_ = false;
+    ScreenMenuBar* menu_bar_ = nullptr;
     std::int16_t this_game_rank_ = 0;
     std::int16_t average_rank_ = 0;
     // 64-bit: the summary may stay open for years and keep blinking.

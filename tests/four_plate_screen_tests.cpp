@@ -500,8 +500,9 @@ TEST_F(FourPlateGame, TimeTrialEndsAtTheRevealThatReachesOneHundredTwentySeconds
     open(2);
     for (int i = 0; i < 2; ++i) {
         pose(level2_plates);
-        if (i == 0)
+        if (i == 0) {
             EXPECT_EQ(text("Problem_number_label"), "Time Left 120");
+        }
         tick(59.5);
         click_plate(1);
         tick(0.05); // credited 59.65 s in: 59 seconds, and 100 points

@@ -29,8 +29,7 @@ class FourPlateGame : public GameTest {
 protected:
     license* open(int level, bool keep_real_timers = false)
     {
-        state.current_level = static_cast<std::int16_t>(level);
-        screen = open_game<license>(keep_real_timers);
+        screen = open_level<license>(level, keep_real_timers);
         return screen;
     }
 
@@ -68,23 +67,8 @@ protected:
         tick(0.1);
     }
 
-    void click(const QString& name)
-    {
-        QWidget* target = widget(name);
-        ASSERT_TRUE(target && target->isVisible()) << name.toStdString();
-        QTest::mouseClick(target, Qt::LeftButton);
-    }
     void click_plate(int k) { click(QStringLiteral("plate_picture(%1)").arg(k)); }
     void click_no_solution() { click("no_solution_command"); }
-
-    // Timer2 ticks only (the banner and reveal clock), 100 ms apart.
-    void ticks2(int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            doubles.clock.advance(0.1);
-            screen->timer2_tick();
-        }
-    }
 
     license* screen = nullptr;
 };
