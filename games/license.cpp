@@ -64,22 +64,24 @@ std::string player_name_of(int player)
     return std::string("Player ") + player_letter[player];
 }
 
-QLabel* make_combat_label(QWidget* parent, const QString& name, const QFont& font)
-{
-    QLabel* label = add_plain_label(parent, name, font, yellow);
-    label->setAutoFillBackground(true);
-    label->setAlignment(Qt::AlignCenter);
-    label->setCursor(Qt::ForbiddenCursor);
-    label->hide();
-    return label;
-}
-
 void set_background(QLabel* label, const QColor& colour)
 {
     QPalette palette = label->palette();
     palette.setColor(QPalette::Window, colour);
     label->setPalette(palette);
 }
+
+QLabel* make_combat_label(QWidget* parent, const QString& name, const QFont& font)
+{
+    QLabel* label = add_plain_label(parent, name, font, yellow);
+    label->setAutoFillBackground(true);
+    set_background(label, black);
+    label->setAlignment(Qt::AlignCenter);
+    label->setCursor(Qt::ForbiddenCursor);
+    label->hide();
+    return label;
+}
+
 
 } // namespace
 

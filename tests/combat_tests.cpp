@@ -78,6 +78,8 @@ TEST_F(CombatGame, OpenProblemWaitsForABuzzIn)
     EXPECT_EQ(text("q_player_score_label"), "Score 0");
     EXPECT_EQ(background("q_player_label"), black);
     EXPECT_EQ(background("p_player_score_label"), black);
+    EXPECT_EQ(background("q_combat_instructions_label"), black);
+    EXPECT_TRUE(label("q_combat_instructions_label")->autoFillBackground());
     EXPECT_FALSE(shown("instruction_label"));
     EXPECT_TRUE(shown("no_solution_command"));
     EXPECT_FALSE(widget("no_solution_command")->isEnabled());
