@@ -1,7 +1,6 @@
 #include "games/game_screen.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
 #include <QKeyEvent>
@@ -106,14 +105,16 @@ GameScreen::GameScreen(Shell& shell, int start_image_left, int time_trial_allowa
     Timer1_->start();
     Timer2_->start();
 
-    // The window sees each key before the control that has the focus.
-    qApp->installEventFilter(this);
+    // The window sees each key before the control that has the focus. The
+    // key is offered where it is delivered first (the control that has the
+    // focus, or the window itself), so it is seen once.
+    watch_key_presses(this, [this](QObject* receiver, QKeyEvent* key) {
+        QWidget* first_receiver = focusWidget() ? focusWidget() : this;
+        return receiver == first_receiver && preview_key(key);
+    });
 }
 
-GameScreen::~GameScreen()
-{
-    qApp->removeEventFilter(this);
-}
+GameScreen::~GameScreen() = default;
 
 void GameScreen::build_start_button(int start_image_left)
 {
@@ -265,14 +266,6 @@ void GameScreen::hide_start_button()
 
 bool GameScreen::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        // Application-wide, so the key is seen once, where it is delivered
-        // first: the control that has the focus, or the window itself.
-        QWidget* first_receiver = focusWidget() ? focusWidget() : this;
-        if (watched == first_receiver)
-            return preview_key(static_cast<QKeyEvent*>(event));
-        return false;
-    }
     if (watched == start_image_ || watched == start_background_panel_)
         return start_tile_event(watched, event);
     return QMainWindow::eventFilter(watched, event);

@@ -1,6 +1,8 @@
 #include "shell/form_controls.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPalette>
@@ -71,7 +73,33 @@ private:
     bool pressed_ = false;
 };
 
+class KeyWatch : public QObject {
+public:
+    KeyWatch(QObject* owner, std::function<bool(QObject*, QKeyEvent*)> handler)
+        : QObject(owner), handler_(std::move(handler))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~KeyWatch() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        return handler_(watched, static_cast<QKeyEvent*>(event));
+    }
+
+private:
+    std::function<bool(QObject*, QKeyEvent*)> handler_;
+};
+
 } // namespace
+
+void watch_key_presses(QObject* owner, std::function<bool(QObject* receiver, QKeyEvent* key)> handler)
+{
+    new KeyWatch(owner, std::move(handler));
+}
 
 void on_click(QWidget* control, std::function<void()> handler)
 {

@@ -7,7 +7,9 @@
 
 #include <functional>
 
+class QKeyEvent;
 class QLabel;
+class QObject;
 class QPushButton;
 class QTextEdit;
 class QWidget;
@@ -62,3 +64,8 @@ void on_click(QWidget* control, std::function<void()> handler);
 // in the box it was laid out for: narrow margins, lines as close as the
 // font's own spacing, no line below the last one and no sideways scrolling.
 void set_rules_text(QTextEdit* box, const char* text);
+
+// Every key pressed anywhere in the program, offered to the handler before
+// the control it is meant for (with that control as the receiver); the
+// handler returns true when it took the key. The watch lasts as long as owner.
+void watch_key_presses(QObject* owner, std::function<bool(QObject* receiver, QKeyEvent* key)> handler);

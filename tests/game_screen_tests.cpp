@@ -629,6 +629,39 @@ TEST_F(Level1Game, PressedLookGoesOnlyWhenDraggedLeftOrUp)
     EXPECT_FALSE(shown("start_dark"));
 }
 
+struct TilePress {
+    const char* name;
+    QPoint at; // on the backdrop
+};
+
+class StartTile : public Level1Game, public ::testing::WithParamInterface<TilePress> {};
+
+// Regression: the start button is drawn as one tile; a press on its caption
+// or its backdrop acts as a press on the image, pressed look and all.
+TEST_P(StartTile, PressAnywhereOnTheTileStarts)
+{
+    open();
+    QWidget* backdrop = widget("start_background_panel");
+    // What lies under the point: the caption lets presses through to the tile.
+    QWidget* target = backdrop->parentWidget()->childAt(backdrop->mapToParent(GetParam().at));
+    ASSERT_TRUE(target == backdrop || target == widget("start_image"))
+        << (target ? target->objectName().toStdString() : "nothing");
+    script_plate(23, 18, false);
+    const QPoint local = target->mapFromParent(backdrop->mapToParent(GetParam().at));
+    QTest::mousePress(target, Qt::LeftButton, {}, local);
+    EXPECT_TRUE(shown("start_dark"));
+    QTest::mouseRelease(target, Qt::LeftButton, {}, local);
+    EXPECT_EQ(screen->problem_number(), 1);
+    EXPECT_TRUE(shown("plate_picture(0)"));
+    EXPECT_FALSE(shown("start_background_panel"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, StartTile,
+                         ::testing::Values(TilePress{"on_the_caption", {55, 20}},
+                                           TilePress{"on_the_backdrop_corner", {100, 80}},
+                                           TilePress{"on_the_image", {58, 61}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // --- Quit family ---------------------------------------------------------------------------------
 
 TEST_F(Level1Game, ExitAnsweredNoKeepsTheGameAndItsTimers)
