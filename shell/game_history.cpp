@@ -1,5 +1,6 @@
 #include "shell/game_history.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -49,11 +50,16 @@ std::string reason(int error_number)
     return std::error_code(error_number, std::generic_category()).message();
 }
 
+HistoryResult failure_because(const std::string& path, const std::string& what, const std::string& why,
+                              const std::string& consequence)
+{
+    return {"The game history file \"" + path + "\" " + what + ": " + why + ".\n\n" + consequence};
+}
+
 HistoryResult failure(const std::string& path, const std::string& what, int error_number,
                       const std::string& consequence)
 {
-    return {"The game history file \"" + path + "\" " + what + ": " + reason(error_number) + ".\n\n" +
-            consequence};
+    return failure_because(path, what, reason(error_number), consequence);
 }
 
 const std::string not_saved = "The score of this game was not saved. You can go on playing.";
@@ -65,22 +71,97 @@ bool file_exists(const std::string& path)
     return ::stat(path.c_str(), &info) == 0;
 }
 
+// Why a path that is there is no file of records, in the words of the
+// system's own reasons.
+std::string not_a_regular_file(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return reason(EISDIR);
+    if (S_ISFIFO(mode))
+        return "Is a named pipe, not a regular file";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "Is a device, not a regular file";
+    if (S_ISSOCK(mode))
+        return "Is a socket, not a regular file";
+    return "Is not a regular file";
+}
+
+// An opening of the history file: the descriptor, or -1 with the errno of
+// the failure (0 when the path is there but no regular file) and the reason
+// in words.
+struct Opening {
+    int fd = -1;
+    int error = 0;
+    std::string why;
+};
+
+// Opens the history file, which must be a regular file: a named pipe would
+// hold the game up (at the open, or at a read that never comes), and a device
+// reads without end (/dev/zero, /dev/urandom) or swallows what is written
+// (/dev/null). O_NONBLOCK lets the open of a pipe return at once so it can be
+// looked at.
+Opening open_regular_file(const std::string& path, int flags)
+{
+    Opening opening;
+    opening.fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    struct stat info {};
+    if (opening.fd < 0) {
+        opening.error = errno;
+        // A pipe with no reader refuses a writer with ENXIO, which says little.
+        opening.why = ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) ? not_a_regular_file(info.st_mode)
+                                                                                   : reason(opening.error);
+        return opening;
+    }
+    if (::fstat(opening.fd, &info) != 0) {
+        opening.error = errno;
+        opening.why = reason(opening.error);
+    } else if (!S_ISREG(info.st_mode)) {
+        opening.why = not_a_regular_file(info.st_mode);
+    } else {
+        // A regular file never blocks, but nothing after the check should
+        // have to think about the flag.
+        const int status = ::fcntl(opening.fd, F_GETFL);
+        if (status != -1)
+            ::fcntl(opening.fd, F_SETFL, status & ~O_NONBLOCK);
+        return opening;
+    }
+    ::close(opening.fd);
+    opening.fd = -1;
+    return opening;
+}
+
 // Writes all of text; a regular file takes it in one write unless the disk
 // fills up, and then the rest is tried once more so the error is the real one.
-int write_all(int fd, std::string_view text)
+// written counts the bytes that reached the file, so they can be taken back.
+int write_all(const HistoryWrite& write, int fd, std::string_view text, std::size_t& written)
 {
+    written = 0;
     while (!text.empty()) {
-        const ssize_t written = ::write(fd, text.data(), text.size());
-        if (written < 0) {
+        const long taken = write(fd, text.data(), text.size());
+        if (taken < 0) {
             if (errno == EINTR)
                 continue;
             return errno;
         }
-        if (written == 0)
+        if (taken == 0)
             return EIO;
-        text.remove_prefix(static_cast<std::size_t>(written));
+        written += static_cast<std::size_t>(taken);
+        text.remove_prefix(static_cast<std::size_t>(taken));
     }
     return 0;
+}
+
+// Takes a failed append's bytes back off the end of the file. Only when the
+// file is exactly that much longer than before: anything else means another
+// writer (one that takes no lock) came in between, whose record must stay.
+void take_back(int fd, off_t size_before, std::size_t written)
+{
+    struct stat info {};
+    if (written == 0 || ::fstat(fd, &info) != 0 ||
+        info.st_size != size_before + static_cast<off_t>(written))
+        return;
+    while (::ftruncate(fd, size_before) != 0 && errno == EINTR) {
+    }
 }
 
 // Unsigned decimal digits, at most five (enough for 16-bit values).
@@ -169,62 +250,151 @@ bool is_hint_delay(int value)
     return value == ProgramState::no_hint_delay || (value >= 5 && value <= 60 && value % 5 == 0);
 }
 
-// Reads the file in large blocks and hands each line (without its line end)
-// to on_line. A last line without its line end is handed over as well.
-template <typename OnLine>
-HistoryResult for_each_line(const std::string& path, OnLine&& on_line)
-{
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.is_open()) {
-        if (errno == ENOENT)
-            return {};
-        return failure(path, "could not be opened for reading", errno,
-                       "Earlier games may be missing from the lists. You can go on playing.");
+// Where the next line end (LF or CR) lies in one block. Each of the two
+// characters is searched for once over the block, whatever the mix of line
+// ends, so a file of lone CRs costs no more than one of LFs.
+class LineEnds {
+public:
+    LineEnds(const char* begin, const char* end) : begin_(begin), end_(end) {}
+
+    // The first line end at or after from, or the end of the block.
+    const char* next(const char* from)
+    {
+        const std::size_t at = static_cast<std::size_t>(from - begin_);
+        if (!searched_ || lf_ < at)
+            lf_ = find(at, '\n');
+        if (!searched_ || cr_ < at)
+            cr_ = find(at, '\r');
+        searched_ = true;
+        return begin_ + std::min(lf_, cr_);
     }
 
-    std::size_t capacity = std::size_t{1} << 20;
-    std::unique_ptr<char[]> buffer(new char[capacity]);
+private:
+    std::size_t find(std::size_t at, char c) const
+    {
+        const void* found = std::memchr(begin_ + at, c, static_cast<std::size_t>(end_ - begin_) - at);
+        return found ? static_cast<std::size_t>(static_cast<const char*>(found) - begin_)
+                     : static_cast<std::size_t>(end_ - begin_);
+    }
+
+    const char* begin_;
+    const char* end_;
+    std::size_t lf_ = 0;
+    std::size_t cr_ = 0;
+    bool searched_ = false;
+};
+
+const char byte_order_mark[] = "\xEF\xBB\xBF";
+
+// Reads the open file in blocks and lets take_lines go through them.
+// take_lines(begin, end, at_end) handles every line that ends before end
+// (every line, the last one without its line end included, when at_end) and
+// answers where the unfinished line starts; that line is kept for the next
+// block. A line that outgrows reading.longest_line is dropped as it comes in,
+// so the buffer never holds more than that. Answers 0 or the errno of a
+// failed read.
+template <typename TakeLines>
+int read_in_blocks(int fd, const HistoryReading& reading, TakeLines&& take_lines)
+{
+    const std::size_t read_size = std::max<std::size_t>(reading.read_size, 1);
+    // One more than the longest line, so its line end fits in beside it.
+    const std::size_t largest = reading.longest_line + 1;
+    std::size_t capacity = std::min(read_size, largest);
+    auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
     std::size_t filled = 0;
-    auto hand_over = [&](const char* begin, const char* end) {
-        if (end != begin && end[-1] == '\r')
-            --end;
-        if (end != begin)
-            on_line(std::string_view(begin, static_cast<std::size_t>(end - begin)));
-    };
+    bool in_long_line = false;
+    bool at_file_start = true;
 
     for (;;) {
         if (filled == capacity) {
-            // One line fills the whole buffer: make room for the rest of it.
-            std::unique_ptr<char[]> larger(new char[capacity * 2]);
-            std::memcpy(larger.get(), buffer.get(), filled);
-            buffer = std::move(larger);
-            capacity *= 2;
+            // The unfinished line fills the whole buffer.
+            if (capacity < largest) {
+                const std::size_t larger = std::min(capacity * 2, largest);
+                auto grown = std::make_unique_for_overwrite<char[]>(larger);
+                std::memcpy(grown.get(), buffer.get(), filled);
+                buffer = std::move(grown);
+                capacity = larger;
+            } else {
+                in_long_line = true;
+                filled = 0;
+            }
         }
-        const ssize_t got = ::read(file.get(), buffer.get() + filled, capacity - filled);
+        const ssize_t got = ::read(fd, buffer.get() + filled, std::min(read_size, capacity - filled));
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            return failure(path, "could not be read", errno,
-                           "Earlier games may be missing from the lists. You can go on playing.");
+            return errno;
         }
-        if (got == 0) {
-            hand_over(buffer.get(), buffer.get() + filled);
-            return {};
-        }
-        const char* const scanned_from = buffer.get() + filled;
+        const bool at_end = got == 0;
+        const char* const fresh = buffer.get() + filled;
         filled += static_cast<std::size_t>(got);
         const char* const end = buffer.get() + filled;
-        const char* line = buffer.get();
-        const char* search = scanned_from;
-        while (const void* found = std::memchr(search, '\n', static_cast<std::size_t>(end - search))) {
-            const char* const newline = static_cast<const char*>(found);
-            hand_over(line, newline);
-            line = newline + 1;
-            search = line;
+        const char* begin = buffer.get();
+
+        if (in_long_line) {
+            const char* const line_end = LineEnds(fresh, end).next(fresh);
+            if (line_end == end) {
+                filled = 0;
+                if (at_end)
+                    return 0;
+                continue;
+            }
+            in_long_line = false;
+            begin = line_end + 1;
         }
-        filled = static_cast<std::size_t>(end - line);
-        std::memmove(buffer.get(), line, filled);
+
+        if (at_file_start) {
+            if (filled < 3 && !at_end)
+                continue;
+            at_file_start = false;
+            if (filled >= 3 && std::memcmp(buffer.get(), byte_order_mark, 3) == 0) {
+                // Some editors put one in front of a file they save; it is no
+                // part of the first record.
+                filled -= 3;
+                std::memmove(buffer.get(), buffer.get() + 3, filled);
+                continue;
+            }
+        }
+
+        const char* const rest = take_lines(begin, end, at_end);
+        if (at_end)
+            return 0;
+        filled = static_cast<std::size_t>(end - rest);
+        if (rest != buffer.get())
+            std::memmove(buffer.get(), rest, filled);
     }
+}
+
+// Hands each line of the file (without its line end; empty lines left out)
+// to on_line.
+template <typename OnLine>
+HistoryResult for_each_line(const std::string& path, const HistoryReading& reading, OnLine&& on_line)
+{
+    const std::string cannot_read = "Earlier games may be missing from the lists. You can go on playing.";
+    const Opening opening = open_regular_file(path, O_RDONLY);
+    FileDescriptor file(opening.fd);
+    if (!file.is_open()) {
+        if (opening.error == ENOENT)
+            return {};
+        return failure_because(path, "could not be opened for reading", opening.why, cannot_read);
+    }
+
+    const int error = read_in_blocks(file.get(), reading, [&](const char* p, const char* end, bool at_end) {
+        LineEnds line_ends(p, end);
+        for (;;) {
+            const char* const line_end = line_ends.next(p);
+            if (line_end == end && !at_end)
+                return p;
+            if (line_end != p)
+                on_line(std::string_view(p, static_cast<std::size_t>(line_end - p)));
+            if (line_end == end)
+                return end;
+            p = line_end + 1;
+        }
+    });
+    if (error)
+        return failure(path, "could not be read", error, cannot_read);
+    return {};
 }
 
 struct TransparentHash {
@@ -304,28 +474,34 @@ bool parse_game_record(std::string_view line, GameRecordView& record, std::strin
 HistoryResult ensure_history_file(const std::string& path)
 {
     const bool existed = file_exists(path);
-    FileDescriptor file(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
+    const Opening opening = open_regular_file(path, O_WRONLY | O_APPEND | O_CREAT);
+    FileDescriptor file(opening.fd);
     if (!file.is_open())
-        return failure(path, existed ? "could not be opened for writing" : "could not be created", errno,
-                       nothing_saved);
+        return failure_because(path, existed ? "could not be opened for writing" : "could not be created",
+                               opening.why, nothing_saved);
     if (const int error = file.finish())
         return failure(path, "could not be written", error, nothing_saved);
     return {};
 }
 
-HistoryResult append_record_to_file(const std::string& path, const GameRecord& record)
+long write_to_file(int fd, const char* data, std::size_t size)
+{
+    return ::write(fd, data, size);
+}
+
+HistoryResult append_record_to_file(const std::string& path, const GameRecord& record, const HistoryWrite& write)
 {
     const std::string line = format_game_record(record);
 
     // Read-write so the last byte can be checked; a file we may only write
     // still takes the record, without that check.
-    int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    const bool can_read = fd >= 0;
-    if (fd < 0 && errno == EACCES)
-        fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    FileDescriptor file(fd);
+    Opening opening = open_regular_file(path, O_RDWR | O_APPEND | O_CREAT);
+    const bool can_read = opening.fd >= 0;
+    if (opening.error == EACCES)
+        opening = open_regular_file(path, O_WRONLY | O_APPEND | O_CREAT);
+    FileDescriptor file(opening.fd);
     if (!file.is_open())
-        return failure(path, "could not be opened for writing", errno, not_saved);
+        return failure_because(path, "could not be opened for writing", opening.why, not_saved);
 
     // Another copy of the game appending now would make the look at the last
     // byte below see half of its record. Advisory only, and a file system
@@ -333,11 +509,14 @@ HistoryResult append_record_to_file(const std::string& path, const GameRecord& r
     while (::flock(file.get(), LOCK_EX) != 0 && errno == EINTR) {
     }
 
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0)
+        return failure(path, "could not be written", errno, not_saved);
+
     // A game that crashed while writing may have left its line without its
     // end; finish that line first so this record is not glued onto it.
     std::string_view prefix;
-    struct stat info {};
-    if (can_read && ::fstat(file.get(), &info) == 0 && info.st_size > 0) {
+    if (can_read && info.st_size > 0) {
         char last = '\n';
         if (::pread(file.get(), &last, 1, info.st_size - 1) == 1 && last != '\n')
             prefix = last == '\r' ? "\n" : "\r\n";
@@ -345,36 +524,43 @@ HistoryResult append_record_to_file(const std::string& path, const GameRecord& r
 
     // One write for the whole record: another copy of the game appending at
     // the same moment cannot land inside the line.
-    const int error = prefix.empty() ? write_all(file.get(), line)
-                                     : write_all(file.get(), std::string(prefix) + line);
-    if (error)
+    const std::string text = std::string(prefix) + line;
+    std::size_t written = 0;
+    if (const int error = write_all(write, file.get(), text, written)) {
+        take_back(file.get(), info.st_size, written);
         return failure(path, "could not be written", error, not_saved);
+    }
     if (const int close_error = file.finish())
         return failure(path, "could not be written", close_error, not_saved);
     return {};
 }
 
 HistoryResult scan_game_history(const std::string& path,
-                                const std::function<void(const GameRecordView&)>& visit)
+                                const std::function<void(const GameRecordView&)>& visit,
+                                const HistoryReading& reading)
 {
     std::string scratch;
     GameRecordView record;
-    return for_each_line(path, [&](std::string_view line) {
+    return for_each_line(path, reading, [&](std::string_view line) {
         if (parse_game_record(line, record, scratch))
             visit(record);
     });
 }
 
-HistoryResult collect_known_player_names(const std::string& path, std::vector<std::string>& names)
+HistoryResult collect_known_player_names(const std::string& path, std::vector<std::string>& names,
+                                         const HistoryReading& reading)
 {
     names.clear();
     std::unordered_set<std::string, TransparentHash, std::equal_to<>> seen;
-    return scan_game_history(path, [&](const GameRecordView& record) {
-        if (seen.find(record.name) != seen.end())
-            return;
-        seen.emplace(record.name);
-        names.emplace_back(record.name);
-    });
+    return scan_game_history(
+        path,
+        [&](const GameRecordView& record) {
+            if (seen.find(record.name) != seen.end())
+                return;
+            seen.emplace(record.name);
+            names.emplace_back(record.name);
+        },
+        reading);
 }
 
 void prepare_game_history(ProgramState& state, Platform& platform)

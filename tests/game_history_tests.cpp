@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -49,13 +52,17 @@ protected:
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
-    static std::vector<GameRecord> scan(const std::string& path = game_history_file)
+    static std::vector<GameRecord> scan(const std::string& path = game_history_file,
+                                        const HistoryReading& reading = {})
     {
         std::vector<GameRecord> records;
-        const HistoryResult result = scan_game_history(path, [&](const GameRecordView& r) {
-            records.push_back({std::string(r.name), std::string(r.date), r.level, r.time_trial, r.score,
-                               r.hint_delay});
-        });
+        const HistoryResult result = scan_game_history(
+            path,
+            [&](const GameRecordView& r) {
+                records.push_back({std::string(r.name), std::string(r.date), r.level, r.time_trial, r.score,
+                                   r.hint_delay});
+            },
+            reading);
         EXPECT_TRUE(result.ok()) << result.error;
         return records;
     }
@@ -76,6 +83,51 @@ MATCHER_P2(IsRecordOf, name, score, "")
 {
     return arg.name == name && arg.score == score;
 }
+
+// Every field of the records, one record a line, for comparing whole files.
+std::string listing(const std::vector<GameRecord>& records)
+{
+    std::string text;
+    for (const GameRecord& r : records)
+        text += r.name + "|" + r.date + "|" + std::to_string(r.level) + "|" + (r.time_trial ? "T" : "F") + "|" +
+                std::to_string(r.score) + "|" + std::to_string(r.hint_delay) + "\n";
+    return text;
+}
+
+// A record's line without its line end.
+std::string bare_line(const GameRecord& r)
+{
+    std::string line = format_game_record(r);
+    line.resize(line.size() - 2);
+    return line;
+}
+
+// Turns a hang into a failed test (the alarm ends the test's process) and a
+// reader that keeps growing its memory into an exception, for the tests that
+// point the game at files that never end.
+class BoundedRun {
+public:
+    BoundedRun(unsigned seconds, std::size_t more_bytes)
+    {
+        ::getrlimit(RLIMIT_AS, &before_);
+        std::size_t pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        rlimit limit = before_;
+        limit.rlim_cur = std::min<rlim_t>(before_.rlim_max, pages * ::sysconf(_SC_PAGESIZE) + more_bytes);
+        ::setrlimit(RLIMIT_AS, &limit);
+        ::alarm(seconds);
+    }
+    BoundedRun(const BoundedRun&) = delete;
+    BoundedRun& operator=(const BoundedRun&) = delete;
+    ~BoundedRun()
+    {
+        ::alarm(0);
+        ::setrlimit(RLIMIT_AS, &before_);
+    }
+
+private:
+    rlimit before_{};
+};
 
 // ---------------------------------------------------------------- writing
 
@@ -215,6 +267,121 @@ TEST_F(HistoryFolder, LargeFileReadsEveryRecordAcrossBlocks)
     EXPECT_THAT(records.back(), IsRecordOf("Last", 7));
 }
 
+// ---------------------------------------------------------------- line ends and the start of the file
+
+std::string line_of(const std::string& name, int score)
+{
+    return bare_line(record(name, std::int16_t(score)));
+}
+
+// A record's line made exactly length bytes long by the length of its name.
+std::string line_of_length(std::size_t length, char fill, int score)
+{
+    return line_of(std::string(length - line_of("", score).size(), fill), score);
+}
+
+struct FileCase {
+    const char* label;
+    std::string contents;
+    std::vector<GameRecord> records;
+};
+
+void PrintTo(const FileCase& c, std::ostream* out) { *out << c.label; }
+
+class FileContentsTest : public HistoryFolder, public ::testing::WithParamInterface<FileCase> {};
+
+// Read one byte at a time, every line end and every byte-order mark falls on
+// the edge of a read block, a CR LF split between two of them included.
+TEST_P(FileContentsTest, ReadsTheSameRecordsWhateverTheReadBlocks)
+{
+    write_file(GetParam().contents);
+    for (const std::size_t read_size : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7},
+                                        HistoryReading{}.read_size}) {
+        HistoryReading reading;
+        reading.read_size = read_size;
+        EXPECT_EQ(listing(scan(game_history_file, reading)), listing(GetParam().records))
+            << "reading " << read_size << " bytes at a time";
+    }
+}
+
+const std::string bom = "\xEF\xBB\xBF";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FileContentsTest,
+    ::testing::Values(
+        FileCase{"CrLf", line_of("A", 1) + "\r\n" + line_of("B", 2) + "\r\n", {record("A", 1), record("B", 2)}},
+        FileCase{"LoneCrBeforeCrLf", line_of("First", 1) + "\r" + line_of("Second", 2) + "\r\n",
+                 {record("First", 1), record("Second", 2)}},
+        FileCase{"LoneCrs", line_of("A", 1) + "\r" + line_of("B", 2) + "\r" + line_of("C", 3) + "\r",
+                 {record("A", 1), record("B", 2), record("C", 3)}},
+        FileCase{"LfThenCr", line_of("A", 1) + "\n\r" + line_of("B", 2), {record("A", 1), record("B", 2)}},
+        FileCase{"CrCrLf", line_of("A", 1) + "\r\r\n" + line_of("B", 2) + "\n", {record("A", 1), record("B", 2)}},
+        FileCase{"EmptyLinesBetween", "\r\n\n" + line_of("A", 1) + "\r\n\r\n\r\r" + line_of("B", 2),
+                 {record("A", 1), record("B", 2)}},
+        FileCase{"LastLineWithoutItsEnd", line_of("A", 1) + "\r\n" + line_of("B", 1000),
+                 {record("A", 1), record("B", 1000)}},
+        FileCase{"ByteOrderMarkAtTheStart", bom + line_of("A", 1) + "\r\n" + line_of("B", 2) + "\r\n",
+                 {record("A", 1), record("B", 2)}},
+        FileCase{"ByteOrderMarkBeforeALoneCr", bom + line_of("A", 1) + "\r" + line_of("B", 2),
+                 {record("A", 1), record("B", 2)}},
+        FileCase{"ByteOrderMarkAlone", bom, {}},
+        FileCase{"ByteOrderMarkCut", "\xEF\xBB", {}},
+        FileCase{"ByteOrderMarkFurtherDownIsNoRecord", line_of("A", 1) + "\r\n" + bom + line_of("B", 2) + "\r\n",
+                 {record("A", 1)}},
+        FileCase{"NamesThatAreNotUtf8", line_of("Zo\xEB", 1) + "\r\n" + line_of("\xFF\xFE", 2) + "\r\n",
+                 {record("Zo\xEB", 1), record("\xFF\xFE", 2)}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// ---------------------------------------------------------------- long lines
+
+// Catches a reader that loses its place around a line it will not hold, or
+// that stops holding lines short of its limit.
+TEST_F(HistoryFolder, LinesPastTheLongestAreSkippedAndTheRestRead)
+{
+    constexpr std::size_t longest = 80;
+    const std::string at_limit = line_of_length(longest, 'a', 7);
+    const std::string past_limit = line_of_length(longest + 1, 'b', 8);
+    write_file(line_of("A", 1) + "\r\n" + at_limit + "\r\n" + past_limit + "\r\n" + line_of("B", 2) + "\r" +
+               std::string(1000, 'x') + "\r\n" + line_of("C", 3) + "\n" + past_limit + "\r" + line_of("D", 4) +
+               "\r\n" + past_limit);
+
+    for (const std::size_t read_size : {std::size_t{1}, std::size_t{7}, std::size_t{64}, std::size_t{1} << 16}) {
+        HistoryReading reading;
+        reading.read_size = read_size;
+        reading.longest_line = longest;
+        std::vector<std::string> names;
+        for (const GameRecord& r : scan(game_history_file, reading))
+            names.push_back(r.name.substr(0, 1) + std::to_string(r.score));
+        EXPECT_EQ(names, (std::vector<std::string>{"A1", "a7", "B2", "C3", "D4"}))
+            << "reading " << read_size << " bytes at a time";
+    }
+}
+
+// Catches a reader that holds a whole line however long it is: a quarter of
+// a gigabyte without a line end (a hole in the file, so it costs no disk)
+// must read in a few megabytes.
+TEST_F(HistoryFolder, HugeLineIsSkippedInBoundedMemory)
+{
+    constexpr off_t huge = off_t{256} << 20;
+    write_file(good_line);
+    fs::resize_file(game_history_file, good_line.size() + huge);
+    std::ofstream(game_history_file, std::ios::binary | std::ios::app) << "\r\n" << line_of("Bo", 5) << "\r\n";
+
+    std::vector<GameRecord> records;
+    {
+        const BoundedRun bounded(60, std::size_t{64} << 20);
+        records = scan();
+    }
+    EXPECT_THAT(records, ::testing::ElementsAre(IsRecordOf("Ann", 985), IsRecordOf("Bo", 5)));
+}
+
+TEST_F(HistoryFolder, TenMegabyteLineIsSkipped)
+{
+    write_file(good_line + "\"" + std::string(10'000'000, 'n') + "\",\"03-14-2001\",4,#FALSE#,985,30\r\n" +
+               line_of("Bo", 5));
+    EXPECT_THAT(scan(), ::testing::ElementsAre(IsRecordOf("Ann", 985), IsRecordOf("Bo", 5)));
+}
+
 // ---------------------------------------------------------------- broken last line
 
 struct BrokenEnd {
@@ -329,13 +496,83 @@ TEST_F(HistoryFolder, GameEndThatCannotWriteTellsThePlayerAndGoesOn)
     EXPECT_NE(message.text.find("Is a directory"), std::string::npos) << message.text;
 }
 
+// ---------------------------------------------------------------- a disk that fills up
+
+// A write that has room for only so many bytes, over all its calls, and then
+// fails as a full disk does.
+class DiskWithRoomFor {
+public:
+    explicit DiskWithRoomFor(std::size_t room) : room_(room) {}
+    long operator()(int fd, const char* data, std::size_t size)
+    {
+        if (room_ == 0) {
+            errno = ENOSPC;
+            return -1;
+        }
+        const long taken = write_to_file(fd, data, std::min(size, room_));
+        if (taken > 0)
+            room_ -= static_cast<std::size_t>(taken);
+        return taken;
+    }
+
+private:
+    std::size_t room_;
+};
+
 TEST_F(HistoryFolder, FullDiskIsReportedWithItsReason)
 {
-    const HistoryResult result = append_record_to_file("/dev/full", record("Ann"));
+    const HistoryResult result = append_record_to_file(game_history_file, record("Ann"), DiskWithRoomFor(0));
     ASSERT_FALSE(result.ok());
-    EXPECT_NE(result.error.find("/dev/full"), std::string::npos) << result.error;
+    EXPECT_NE(result.error.find("\"droad.txt\""), std::string::npos) << result.error;
     EXPECT_NE(result.error.find("No space left on device"), std::string::npos) << result.error;
+    EXPECT_NE(result.error.find("was not saved"), std::string::npos) << result.error;
 }
+
+struct FullDiskCase {
+    const char* label;
+    std::string before;
+    GameRecord record;
+    const char* join; // what the append puts before the record
+};
+
+void PrintTo(const FullDiskCase& c, std::ostream* out) { *out << c.label; }
+
+class FullDiskTest : public HistoryFolder, public ::testing::WithParamInterface<FullDiskCase> {};
+
+// Catches a cut record left in the file: the next append would finish its
+// line, and the cut record would read as a game with wrong values (a hint
+// delay of 1000 as 10, 50 as 5) or count although it was reported unsaved.
+TEST_P(FullDiskTest, AppendCutAtAnyByteLeavesTheFileAsItWas)
+{
+    write_file(GetParam().before);
+    const std::string before_listing = listing(scan());
+    const std::string next_listing = listing({record("Next", 7)});
+    const std::size_t bytes = std::string(GetParam().join).size() + format_game_record(GetParam().record).size();
+
+    for (std::size_t room = 0; room < bytes; ++room) {
+        write_file(GetParam().before);
+        EXPECT_FALSE(append_record_to_file(game_history_file, GetParam().record, DiskWithRoomFor(room)).ok());
+        ASSERT_EQ(read_file(), GetParam().before) << "disk full after " << room << " bytes";
+
+        ASSERT_TRUE(append_record_to_file(game_history_file, record("Next", 7)).ok());
+        ASSERT_EQ(listing(scan()), before_listing + next_listing) << "disk full after " << room << " bytes";
+    }
+
+    write_file(GetParam().before);
+    ASSERT_TRUE(append_record_to_file(game_history_file, GetParam().record, DiskWithRoomFor(bytes)).ok());
+    EXPECT_EQ(listing(scan()), before_listing + listing({GetParam().record}));
+}
+
+const std::string cut_line = "\"Cy\",\"03-14-2001\",4,#FA";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FullDiskTest,
+    ::testing::Values(FullDiskCase{"NoHintDelay", good_line, record("Bo", 5, 4, false, 1000), ""},
+                      FullDiskCase{"HintDelayFifty", good_line, record("Bo", -32768, 11, true, 50), ""},
+                      FullDiskCase{"EmptyFile", "", record("Bo", 5, 4, false, 1000), ""},
+                      FullDiskCase{"AfterALineLeftWithoutItsEnd", good_line + cut_line,
+                                   record("Bo", 5, 4, false, 1000), "\r\n"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(HistoryFolder, NoMessageWhenAllWentWell)
 {
@@ -391,6 +628,99 @@ TEST_F(HistoryFolder, StartUpThatCannotOpenTheFileSaysSoOnceAndGoesOn)
     EXPECT_NE(doubles.dialogs.shown[0].text.find("droad.txt"), std::string::npos);
     EXPECT_EQ(state.known_player_count(), 0u);
 }
+
+// ---------------------------------------------------------------- not a regular file
+
+struct NotAFile {
+    const char* label;
+    void (*make)(); // puts the thing in place of droad.txt
+    const char* reason;
+};
+
+void make_named_pipe() { ASSERT_EQ(::mkfifo(game_history_file, 0666), 0); }
+void link_to_dev_zero() { fs::create_symlink("/dev/zero", game_history_file); }
+void link_to_dev_urandom() { fs::create_symlink("/dev/urandom", game_history_file); }
+void link_to_dev_null() { fs::create_symlink("/dev/null", game_history_file); }
+void link_to_dev_full() { fs::create_symlink("/dev/full", game_history_file); }
+
+void PrintTo(const NotAFile& c, std::ostream* out) { *out << c.label; }
+
+class NotAFileTest : public HistoryFolder, public ::testing::WithParamInterface<NotAFile> {
+protected:
+    void SetUp() override
+    {
+        HistoryFolder::SetUp();
+        GetParam().make();
+    }
+
+    void expect_reported(const std::string& text, const std::string& consequence) const
+    {
+        EXPECT_NE(text.find("\"droad.txt\""), std::string::npos) << text;
+        EXPECT_NE(text.find(GetParam().reason), std::string::npos) << text;
+        EXPECT_NE(text.find(consequence), std::string::npos) << text;
+    }
+};
+
+// Catches a start-up that hangs on a pipe with no window up, or reads a
+// device until memory runs out or forever.
+TEST_P(NotAFileTest, StartUpSaysSoOnceAndGoesOn)
+{
+    PlatformDoubles doubles;
+    Platform platform = doubles.platform();
+    ProgramState state;
+    {
+        const BoundedRun bounded(10, std::size_t{256} << 20);
+        prepare_game_history(state, platform);
+    }
+    ASSERT_EQ(doubles.dialogs.shown.size(), 1u);
+    EXPECT_EQ(doubles.dialogs.shown[0].title, "Game History");
+    EXPECT_EQ(doubles.dialogs.shown[0].icon, MessageIcon::exclamation);
+    expect_reported(doubles.dialogs.shown[0].text, "Games you finish will not be saved");
+    EXPECT_EQ(state.known_player_count(), 0u);
+}
+
+// Catches a game end that writes into a device (where /dev/null swallows the
+// record) and tells the player nothing.
+TEST_P(NotAFileTest, GameEndSaysTheGameWasNotSaved)
+{
+    PlatformDoubles doubles;
+    Platform platform = doubles.platform();
+    ProgramState state;
+    state.set_defaults();
+    state.player_name = "Ann";
+    {
+        const BoundedRun bounded(10, std::size_t{256} << 20);
+        append_game_record(state, platform, 700);
+    }
+    EXPECT_EQ(state.last_game_score, 700);
+    ASSERT_EQ(doubles.dialogs.shown.size(), 1u);
+    expect_reported(doubles.dialogs.shown[0].text, "was not saved");
+}
+
+TEST_P(NotAFileTest, ReadersRefuseIt)
+{
+    int records = 0;
+    std::vector<std::string> names{"left over"};
+    HistoryResult scanned;
+    HistoryResult collected;
+    {
+        const BoundedRun bounded(10, std::size_t{256} << 20);
+        scanned = scan_game_history(game_history_file, [&](const GameRecordView&) { ++records; });
+        collected = collect_known_player_names(game_history_file, names);
+    }
+    EXPECT_EQ(records, 0);
+    EXPECT_TRUE(names.empty());
+    expect_reported(scanned.error, "could not be opened for reading");
+    expect_reported(collected.error, "could not be opened for reading");
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, NotAFileTest,
+                         ::testing::Values(NotAFile{"NamedPipe", make_named_pipe, "Is a named pipe"},
+                                           NotAFile{"LinkToDevZero", link_to_dev_zero, "Is a device"},
+                                           NotAFile{"LinkToDevUrandom", link_to_dev_urandom, "Is a device"},
+                                           NotAFile{"LinkToDevNull", link_to_dev_null, "Is a device"},
+                                           NotAFile{"LinkToDevFull", link_to_dev_full, "Is a device"}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 struct NamesCase {
     const char* label;
