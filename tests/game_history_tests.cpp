@@ -243,6 +243,65 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"CutMidRecord", "\"Bo\",\"03-14-2001\",4,#FA"}),
     [](const auto& info) { return std::string(info.param.label); });
 
+struct FieldsCase {
+    const char* label;
+    const char* after_name; // the line from the name's closing quote on
+    const char* fields;     // date|level|flag|score|hint delay as read, or "" for no record
+};
+
+void PrintTo(const FieldsCase& c, std::ostream* out) { *out << c.label; }
+
+class FieldsTest : public HistoryFolder, public ::testing::WithParamInterface<FieldsCase> {};
+
+// Catches a reader that takes a line on one form of name and not on another:
+// every line reads alike whatever its name's length.
+TEST_P(FieldsTest, ReadsAlikeWhateverTheNameLength)
+{
+    for (const std::size_t name_length : {0, 2, 15, 16, 31, 32, 40}) {
+        const std::string name(name_length, 'n');
+        write_file(good_line + "\"" + name + GetParam().after_name + "\r\n" + good_line);
+        std::string read;
+        const std::vector<GameRecord> records = scan();
+        if (records.size() == 3)
+            read = listing({records[1]});
+        const std::string expected =
+            std::string(GetParam().fields).empty() ? "" : name + "|" + GetParam().fields + "\n";
+        EXPECT_EQ(read, expected) << "name of " << name_length << " bytes";
+        EXPECT_EQ(records.size(), expected.empty() ? 2u : 3u) << "name of " << name_length << " bytes";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, FieldsTest,
+    ::testing::Values(
+        FieldsCase{"Plain", "\",\"03-14-2001\",4,#FALSE#,985,30", "03-14-2001|4|F|985|30"},
+        FieldsCase{"LeadingZeros", "\",\"12-31-1999\",00011,#TRUE#,00985,00030", "12-31-1999|11|T|985|30"},
+        FieldsCase{"MinusZero", "\",\"03-14-2001\",1,#FALSE#,-0,5", "03-14-2001|1|F|0|5"},
+        FieldsCase{"SixteenBitLowest", "\",\"03-14-2001\",10,#TRUE#,-32768,01000", "03-14-2001|10|T|-32768|1000"},
+        FieldsCase{"SixteenBitHighest", "\",\"03-14-2001\",2,#FALSE#,32767,60", "03-14-2001|2|F|32767|60"},
+        FieldsCase{"FiveDigitScore", "\",\"03-14-2001\",3,#FALSE#,12345,55", "03-14-2001|3|F|12345|55"},
+        FieldsCase{"UndoubledQuoteInName", "\"x\",\"03-14-2001\",4,#FALSE#,985,30", ""},
+        FieldsCase{"SixDigitLevel", "\",\"03-14-2001\",000011,#TRUE#,985,30", ""},
+        FieldsCase{"SixDigitScore", "\",\"03-14-2001\",4,#TRUE#,000985,30", ""},
+        FieldsCase{"SixDigitHintDelay", "\",\"03-14-2001\",4,#TRUE#,985,000030", ""},
+        FieldsCase{"ScorePast16BitsBelow", "\",\"03-14-2001\",4,#TRUE#,-32769,30", ""},
+        FieldsCase{"ScorePast16BitsAbove", "\",\"03-14-2001\",4,#TRUE#,32768,30", ""},
+        FieldsCase{"MinusAlone", "\",\"03-14-2001\",4,#TRUE#,-,30", ""},
+        FieldsCase{"TwoMinuses", "\",\"03-14-2001\",4,#TRUE#,--5,30", ""},
+        FieldsCase{"MinusAfterDigits", "\",\"03-14-2001\",4,#TRUE#,5-,30", ""},
+        FieldsCase{"CommaInHintDelay", "\",\"03-14-2001\",4,#TRUE#,985,3,0", ""},
+        FieldsCase{"BlankAfterHintDelay", "\",\"03-14-2001\",4,#TRUE#,985,30 ", ""},
+        FieldsCase{"TabAfterHintDelay", "\",\"03-14-2001\",4,#TRUE#,985,30\t", ""},
+        FieldsCase{"HintDelayZero", "\",\"03-14-2001\",4,#TRUE#,985,0", ""},
+        FieldsCase{"HintDelayHundred", "\",\"03-14-2001\",4,#TRUE#,985,100", ""},
+        FieldsCase{"FlagInSmallLetters", "\",\"03-14-2001\",4,#true#,985,30", ""},
+        FieldsCase{"FlagWithoutItsLastHash", "\",\"03-14-2001\",4,#FALSE,985,30", ""},
+        FieldsCase{"DateInQuotesTooLong", "\",\"03-14-20011\",4,#FALSE#,985,30", ""},
+        FieldsCase{"DateWithSlashes", "\",\"03/14/2001\",4,#FALSE#,985,30", ""},
+        FieldsCase{"BlankBeforeDate", "\", \"03-14-2001\",4,#FALSE#,985,30", ""},
+        FieldsCase{"NoCommaAfterName", "\"\"03-14-2001\",4,#FALSE#,985,30", ""}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 TEST_F(HistoryFolder, LinesEndedByLineFeedAloneStillRead)
 {
     write_file("\"Ann\",\"03-14-2001\",4,#FALSE#,985,30\n\"Bo\",\"03-14-2001\",2,#TRUE#,-5,1000\n");
