@@ -809,6 +809,20 @@ std::vector<std::string> six_hundred_by_three()
     return names;
 }
 
+// Names of every length from 0 to 40 bytes, twice over; names that share
+// all but their last byte or their length.
+std::vector<std::string> names_of_every_length(int times)
+{
+    std::vector<std::string> names;
+    for (int round = 0; round < times; ++round)
+        for (std::size_t length = 0; length <= 40; ++length)
+            names.push_back(std::string(length, 'a'));
+    for (int round = 0; round < times; ++round)
+        for (std::size_t length = 1; length <= 40; ++length)
+            names.push_back(std::string(length - 1, 'a') + 'b');
+    return names;
+}
+
 std::vector<std::string> many_players(int count)
 {
     std::vector<std::string> names;
@@ -828,7 +842,8 @@ INSTANTIATE_TEST_SUITE_P(
         NamesCase{"ComposedAndDecomposedAccentsDiffer", {"Zo\xc3\xab", "Zoe\xcc\x88"}, {"Zo\xc3\xab", "Zoe\xcc\x88"}},
         NamesCase{"SixHundredRecordsByThree", six_hundred_by_three(), {"Cy", "Ann", "Bo"}},
         // The old table held 501 names; every player is kept now.
-        NamesCase{"MoreThan501Players", many_players(700), many_players(700)}),
+        NamesCase{"MoreThan501Players", many_players(700), many_players(700)},
+        NamesCase{"NamesOfEveryLength", names_of_every_length(2), names_of_every_length(1)}),
     [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace
