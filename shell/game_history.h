@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -45,20 +46,44 @@ struct HistoryResult {
 // a record must stay on one line.
 std::string format_game_record(const GameRecord& record);
 
-// Creates the file empty when it is missing; an existing file keeps its content.
+// Creates the file empty when it is missing; an existing file keeps its
+// content. Only a regular file will do: a named pipe or a device there is
+// reported, never waited on or written into.
 HistoryResult ensure_history_file(const std::string& path);
+
+// The write an append goes through: the system's, or in tests one that stops
+// part way as a full disk does. Answers as ::write does: the count of bytes
+// taken, or -1 with errno set.
+using HistoryWrite = std::function<long(int fd, const char* data, std::size_t size)>;
+long write_to_file(int fd, const char* data, std::size_t size);
 
 // Appends one record with a single write, so two copies of the game finishing
 // at once cannot mix their lines. A last line left without its line end (a
 // crash while writing) gets it first, so the new record stands on its own.
-HistoryResult append_record_to_file(const std::string& path, const GameRecord& record);
+// A write that fails part way is taken back: the file is left as it was, so
+// a cut record can never be completed into a game with wrong values later.
+HistoryResult append_record_to_file(const std::string& path, const GameRecord& record,
+                                    const HistoryWrite& write = write_to_file);
 
-// Hands every well-formed record to visit, in file order. Lines that do not
-// read as six fields of the right forms (level 1 to 11, hint delay 5 to 60 in
-// fives or 1000, score within 16 bits) are skipped and left as they are. A
-// missing file reads as an empty one. Names are UTF-8, compared byte for byte.
+// How the reader goes through the file: the bytes asked of each read, and the
+// longest line it holds. A longer line cannot be a record the game wrote (a
+// name typed at sign-in is far shorter), so it is skipped without being kept.
+struct HistoryReading {
+    std::size_t read_size = std::size_t{1} << 20;
+    std::size_t longest_line = std::size_t{1} << 22;
+};
+
+// Hands every well-formed record to visit, in file order. A line ends at LF,
+// CR LF or a lone CR (a name never holds a CR: the writer replaces it). Lines
+// that do not read as six fields of the right forms (level 1 to 11, hint delay
+// 5 to 60 in fives or 1000, score within 16 bits) are skipped and left as
+// they are. A UTF-8 byte-order mark at the start is passed over. A missing
+// file reads as an empty one; a path that is not a regular file (a named
+// pipe, a device) is refused rather than read. Names are compared byte for
+// byte and need not be valid UTF-8.
 HistoryResult scan_game_history(const std::string& path,
-                                const std::function<void(const GameRecordView&)>& visit);
+                                const std::function<void(const GameRecordView&)>& visit,
+                                const HistoryReading& reading = {});
 
 // Reads one line (without its line end) as a record; false when it is not one.
 // The view may point into scratch, which holds a name whose quotes were doubled.
@@ -66,7 +91,8 @@ bool parse_game_record(std::string_view line, GameRecordView& record, std::strin
 
 // The distinct names of the file in order of first appearance, compared byte
 // for byte (Max and max are two players). A missing file has no names.
-HistoryResult collect_known_player_names(const std::string& path, std::vector<std::string>& names);
+HistoryResult collect_known_player_names(const std::string& path, std::vector<std::string>& names,
+                                         const HistoryReading& reading = {});
 
 // The start-up's part in the history: points the program state at "droad.txt",
 // creates the file when it is missing and collects the known player names.

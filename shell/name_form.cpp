@@ -1,11 +1,14 @@
 #include "shell/name_form.h"
 
+#include <QByteArray>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+
+#include <string>
 
 #include "assets/pictures.h"
 #include "shell/form_controls.h"
@@ -19,11 +22,23 @@ namespace {
 
 const QColor cyan(0, 255, 255);
 const QColor dark_blue(0, 0, 192);
+constexpr int name_bytes_role = Qt::UserRole;
 
 // Players look for their name alphabetically, whatever its letter case.
+// The item keeps the name's bytes as the history file holds them: a name that
+// is not valid UTF-8 shows with replacement characters, and signing in with
+// the shown text would make it another player's name.
 class PlayerNameItem : public QListWidgetItem {
 public:
-    using QListWidgetItem::QListWidgetItem;
+    explicit PlayerNameItem(const std::string& name)
+        : QListWidgetItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())))
+    {
+        setData(name_bytes_role, QByteArray(name.data(), static_cast<qsizetype>(name.size())));
+    }
+    static std::string name_of(const QListWidgetItem& item)
+    {
+        return item.data(name_bytes_role).toByteArray().toStdString();
+    }
     bool operator<(const QListWidgetItem& other) const override
     {
         const int order = text().compare(other.text(), Qt::CaseInsensitive);
@@ -81,7 +96,7 @@ name_form::name_form(Shell& shell, QWidget* parent)
     player_name_list_->setGeometry(twips_rect(5175, 2850, 3000, 3195));
     player_name_list_->setSortingEnabled(true);
     for (const std::string& name : shell_.state().known_player_names)
-        player_name_list_->addItem(new PlayerNameItem(QString::fromStdString(name)));
+        player_name_list_->addItem(new PlayerNameItem(name));
 
     exit_command_ = add_button(this, "exit_command", "Exit", font(), twips_rect(8430, 6195, 735, 375));
     add_hand_icon_image(this, twips_rect(9030, 480, 480, 480));
@@ -181,7 +196,7 @@ void name_form::sign_in_returning_player()
     shell_.play_when_sound_on(SoundCue::click);
     ProgramState& state = shell_.state();
     const QList<QListWidgetItem*> selected = player_name_list_->selectedItems();
-    state.player_name = selected.isEmpty() ? std::string() : selected.front()->text().toStdString();
+    state.player_name = selected.isEmpty() ? std::string() : PlayerNameItem::name_of(*selected.front());
     state.player_first_name = first_name_of(state.player_name);
 
     // The latest game is the last record of the name, so it wins.

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -49,13 +52,17 @@ protected:
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
-    static std::vector<GameRecord> scan(const std::string& path = game_history_file)
+    static std::vector<GameRecord> scan(const std::string& path = game_history_file,
+                                        const HistoryReading& reading = {})
     {
         std::vector<GameRecord> records;
-        const HistoryResult result = scan_game_history(path, [&](const GameRecordView& r) {
-            records.push_back({std::string(r.name), std::string(r.date), r.level, r.time_trial, r.score,
-                               r.hint_delay});
-        });
+        const HistoryResult result = scan_game_history(
+            path,
+            [&](const GameRecordView& r) {
+                records.push_back({std::string(r.name), std::string(r.date), r.level, r.time_trial, r.score,
+                                   r.hint_delay});
+            },
+            reading);
         EXPECT_TRUE(result.ok()) << result.error;
         return records;
     }
@@ -76,6 +83,51 @@ MATCHER_P2(IsRecordOf, name, score, "")
 {
     return arg.name == name && arg.score == score;
 }
+
+// Every field of the records, one record a line, for comparing whole files.
+std::string listing(const std::vector<GameRecord>& records)
+{
+    std::string text;
+    for (const GameRecord& r : records)
+        text += r.name + "|" + r.date + "|" + std::to_string(r.level) + "|" + (r.time_trial ? "T" : "F") + "|" +
+                std::to_string(r.score) + "|" + std::to_string(r.hint_delay) + "\n";
+    return text;
+}
+
+// A record's line without its line end.
+std::string bare_line(const GameRecord& r)
+{
+    std::string line = format_game_record(r);
+    line.resize(line.size() - 2);
+    return line;
+}
+
+// Turns a hang into a failed test (the alarm ends the test's process) and a
+// reader that keeps growing its memory into an exception, for the tests that
+// point the game at files that never end.
+class BoundedRun {
+public:
+    BoundedRun(unsigned seconds, std::size_t more_bytes)
+    {
+        ::getrlimit(RLIMIT_AS, &before_);
+        std::size_t pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        rlimit limit = before_;
+        limit.rlim_cur = std::min<rlim_t>(before_.rlim_max, pages * ::sysconf(_SC_PAGESIZE) + more_bytes);
+        ::setrlimit(RLIMIT_AS, &limit);
+        ::alarm(seconds);
+    }
+    BoundedRun(const BoundedRun&) = delete;
+    BoundedRun& operator=(const BoundedRun&) = delete;
+    ~BoundedRun()
+    {
+        ::alarm(0);
+        ::setrlimit(RLIMIT_AS, &before_);
+    }
+
+private:
+    rlimit before_{};
+};
 
 // ---------------------------------------------------------------- writing
 
@@ -191,6 +243,65 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"CutMidRecord", "\"Bo\",\"03-14-2001\",4,#FA"}),
     [](const auto& info) { return std::string(info.param.label); });
 
+struct FieldsCase {
+    const char* label;
+    const char* after_name; // the line from the name's closing quote on
+    const char* fields;     // date|level|flag|score|hint delay as read, or "" for no record
+};
+
+void PrintTo(const FieldsCase& c, std::ostream* out) { *out << c.label; }
+
+class FieldsTest : public HistoryFolder, public ::testing::WithParamInterface<FieldsCase> {};
+
+// Catches a reader that takes a line on one form of name and not on another:
+// every line reads alike whatever its name's length.
+TEST_P(FieldsTest, ReadsAlikeWhateverTheNameLength)
+{
+    for (const std::size_t name_length : {0, 2, 15, 16, 31, 32, 40}) {
+        const std::string name(name_length, 'n');
+        write_file(good_line + "\"" + name + GetParam().after_name + "\r\n" + good_line);
+        std::string read;
+        const std::vector<GameRecord> records = scan();
+        if (records.size() == 3)
+            read = listing({records[1]});
+        const std::string expected =
+            std::string(GetParam().fields).empty() ? "" : name + "|" + GetParam().fields + "\n";
+        EXPECT_EQ(read, expected) << "name of " << name_length << " bytes";
+        EXPECT_EQ(records.size(), expected.empty() ? 2u : 3u) << "name of " << name_length << " bytes";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, FieldsTest,
+    ::testing::Values(
+        FieldsCase{"Plain", "\",\"03-14-2001\",4,#FALSE#,985,30", "03-14-2001|4|F|985|30"},
+        FieldsCase{"LeadingZeros", "\",\"12-31-1999\",00011,#TRUE#,00985,00030", "12-31-1999|11|T|985|30"},
+        FieldsCase{"MinusZero", "\",\"03-14-2001\",1,#FALSE#,-0,5", "03-14-2001|1|F|0|5"},
+        FieldsCase{"SixteenBitLowest", "\",\"03-14-2001\",10,#TRUE#,-32768,01000", "03-14-2001|10|T|-32768|1000"},
+        FieldsCase{"SixteenBitHighest", "\",\"03-14-2001\",2,#FALSE#,32767,60", "03-14-2001|2|F|32767|60"},
+        FieldsCase{"FiveDigitScore", "\",\"03-14-2001\",3,#FALSE#,12345,55", "03-14-2001|3|F|12345|55"},
+        FieldsCase{"UndoubledQuoteInName", "\"x\",\"03-14-2001\",4,#FALSE#,985,30", ""},
+        FieldsCase{"SixDigitLevel", "\",\"03-14-2001\",000011,#TRUE#,985,30", ""},
+        FieldsCase{"SixDigitScore", "\",\"03-14-2001\",4,#TRUE#,000985,30", ""},
+        FieldsCase{"SixDigitHintDelay", "\",\"03-14-2001\",4,#TRUE#,985,000030", ""},
+        FieldsCase{"ScorePast16BitsBelow", "\",\"03-14-2001\",4,#TRUE#,-32769,30", ""},
+        FieldsCase{"ScorePast16BitsAbove", "\",\"03-14-2001\",4,#TRUE#,32768,30", ""},
+        FieldsCase{"MinusAlone", "\",\"03-14-2001\",4,#TRUE#,-,30", ""},
+        FieldsCase{"TwoMinuses", "\",\"03-14-2001\",4,#TRUE#,--5,30", ""},
+        FieldsCase{"MinusAfterDigits", "\",\"03-14-2001\",4,#TRUE#,5-,30", ""},
+        FieldsCase{"CommaInHintDelay", "\",\"03-14-2001\",4,#TRUE#,985,3,0", ""},
+        FieldsCase{"BlankAfterHintDelay", "\",\"03-14-2001\",4,#TRUE#,985,30 ", ""},
+        FieldsCase{"TabAfterHintDelay", "\",\"03-14-2001\",4,#TRUE#,985,30\t", ""},
+        FieldsCase{"HintDelayZero", "\",\"03-14-2001\",4,#TRUE#,985,0", ""},
+        FieldsCase{"HintDelayHundred", "\",\"03-14-2001\",4,#TRUE#,985,100", ""},
+        FieldsCase{"FlagInSmallLetters", "\",\"03-14-2001\",4,#true#,985,30", ""},
+        FieldsCase{"FlagWithoutItsLastHash", "\",\"03-14-2001\",4,#FALSE,985,30", ""},
+        FieldsCase{"DateInQuotesTooLong", "\",\"03-14-20011\",4,#FALSE#,985,30", ""},
+        FieldsCase{"DateWithSlashes", "\",\"03/14/2001\",4,#FALSE#,985,30", ""},
+        FieldsCase{"BlankBeforeDate", "\", \"03-14-2001\",4,#FALSE#,985,30", ""},
+        FieldsCase{"NoCommaAfterName", "\"\"03-14-2001\",4,#FALSE#,985,30", ""}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 TEST_F(HistoryFolder, LinesEndedByLineFeedAloneStillRead)
 {
     write_file("\"Ann\",\"03-14-2001\",4,#FALSE#,985,30\n\"Bo\",\"03-14-2001\",2,#TRUE#,-5,1000\n");
@@ -213,6 +324,121 @@ TEST_F(HistoryFolder, LargeFileReadsEveryRecordAcrossBlocks)
         ASSERT_EQ(records[i].score, i % 3000) << "record " << i;
     EXPECT_EQ(records[60000].name.size(), 3'000'000u);
     EXPECT_THAT(records.back(), IsRecordOf("Last", 7));
+}
+
+// ---------------------------------------------------------------- line ends and the start of the file
+
+std::string line_of(const std::string& name, int score)
+{
+    return bare_line(record(name, std::int16_t(score)));
+}
+
+// A record's line made exactly length bytes long by the length of its name.
+std::string line_of_length(std::size_t length, char fill, int score)
+{
+    return line_of(std::string(length - line_of("", score).size(), fill), score);
+}
+
+struct FileCase {
+    const char* label;
+    std::string contents;
+    std::vector<GameRecord> records;
+};
+
+void PrintTo(const FileCase& c, std::ostream* out) { *out << c.label; }
+
+class FileContentsTest : public HistoryFolder, public ::testing::WithParamInterface<FileCase> {};
+
+// Read one byte at a time, every line end and every byte-order mark falls on
+// the edge of a read block, a CR LF split between two of them included.
+TEST_P(FileContentsTest, ReadsTheSameRecordsWhateverTheReadBlocks)
+{
+    write_file(GetParam().contents);
+    for (const std::size_t read_size : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7},
+                                        HistoryReading{}.read_size}) {
+        HistoryReading reading;
+        reading.read_size = read_size;
+        EXPECT_EQ(listing(scan(game_history_file, reading)), listing(GetParam().records))
+            << "reading " << read_size << " bytes at a time";
+    }
+}
+
+const std::string bom = "\xEF\xBB\xBF";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FileContentsTest,
+    ::testing::Values(
+        FileCase{"CrLf", line_of("A", 1) + "\r\n" + line_of("B", 2) + "\r\n", {record("A", 1), record("B", 2)}},
+        FileCase{"LoneCrBeforeCrLf", line_of("First", 1) + "\r" + line_of("Second", 2) + "\r\n",
+                 {record("First", 1), record("Second", 2)}},
+        FileCase{"LoneCrs", line_of("A", 1) + "\r" + line_of("B", 2) + "\r" + line_of("C", 3) + "\r",
+                 {record("A", 1), record("B", 2), record("C", 3)}},
+        FileCase{"LfThenCr", line_of("A", 1) + "\n\r" + line_of("B", 2), {record("A", 1), record("B", 2)}},
+        FileCase{"CrCrLf", line_of("A", 1) + "\r\r\n" + line_of("B", 2) + "\n", {record("A", 1), record("B", 2)}},
+        FileCase{"EmptyLinesBetween", "\r\n\n" + line_of("A", 1) + "\r\n\r\n\r\r" + line_of("B", 2),
+                 {record("A", 1), record("B", 2)}},
+        FileCase{"LastLineWithoutItsEnd", line_of("A", 1) + "\r\n" + line_of("B", 1000),
+                 {record("A", 1), record("B", 1000)}},
+        FileCase{"ByteOrderMarkAtTheStart", bom + line_of("A", 1) + "\r\n" + line_of("B", 2) + "\r\n",
+                 {record("A", 1), record("B", 2)}},
+        FileCase{"ByteOrderMarkBeforeALoneCr", bom + line_of("A", 1) + "\r" + line_of("B", 2),
+                 {record("A", 1), record("B", 2)}},
+        FileCase{"ByteOrderMarkAlone", bom, {}},
+        FileCase{"ByteOrderMarkCut", "\xEF\xBB", {}},
+        FileCase{"ByteOrderMarkFurtherDownIsNoRecord", line_of("A", 1) + "\r\n" + bom + line_of("B", 2) + "\r\n",
+                 {record("A", 1)}},
+        FileCase{"NamesThatAreNotUtf8", line_of("Zo\xEB", 1) + "\r\n" + line_of("\xFF\xFE", 2) + "\r\n",
+                 {record("Zo\xEB", 1), record("\xFF\xFE", 2)}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// ---------------------------------------------------------------- long lines
+
+// Catches a reader that loses its place around a line it will not hold, or
+// that stops holding lines short of its limit.
+TEST_F(HistoryFolder, LinesPastTheLongestAreSkippedAndTheRestRead)
+{
+    constexpr std::size_t longest = 80;
+    const std::string at_limit = line_of_length(longest, 'a', 7);
+    const std::string past_limit = line_of_length(longest + 1, 'b', 8);
+    write_file(line_of("A", 1) + "\r\n" + at_limit + "\r\n" + past_limit + "\r\n" + line_of("B", 2) + "\r" +
+               std::string(1000, 'x') + "\r\n" + line_of("C", 3) + "\n" + past_limit + "\r" + line_of("D", 4) +
+               "\r\n" + past_limit);
+
+    for (const std::size_t read_size : {std::size_t{1}, std::size_t{7}, std::size_t{64}, std::size_t{1} << 16}) {
+        HistoryReading reading;
+        reading.read_size = read_size;
+        reading.longest_line = longest;
+        std::vector<std::string> names;
+        for (const GameRecord& r : scan(game_history_file, reading))
+            names.push_back(r.name.substr(0, 1) + std::to_string(r.score));
+        EXPECT_EQ(names, (std::vector<std::string>{"A1", "a7", "B2", "C3", "D4"}))
+            << "reading " << read_size << " bytes at a time";
+    }
+}
+
+// Catches a reader that holds a whole line however long it is: a quarter of
+// a gigabyte without a line end (a hole in the file, so it costs no disk)
+// must read in a few megabytes.
+TEST_F(HistoryFolder, HugeLineIsSkippedInBoundedMemory)
+{
+    constexpr off_t huge = off_t{256} << 20;
+    write_file(good_line);
+    fs::resize_file(game_history_file, good_line.size() + huge);
+    std::ofstream(game_history_file, std::ios::binary | std::ios::app) << "\r\n" << line_of("Bo", 5) << "\r\n";
+
+    std::vector<GameRecord> records;
+    {
+        const BoundedRun bounded(60, std::size_t{64} << 20);
+        records = scan();
+    }
+    EXPECT_THAT(records, ::testing::ElementsAre(IsRecordOf("Ann", 985), IsRecordOf("Bo", 5)));
+}
+
+TEST_F(HistoryFolder, TenMegabyteLineIsSkipped)
+{
+    write_file(good_line + "\"" + std::string(10'000'000, 'n') + "\",\"03-14-2001\",4,#FALSE#,985,30\r\n" +
+               line_of("Bo", 5));
+    EXPECT_THAT(scan(), ::testing::ElementsAre(IsRecordOf("Ann", 985), IsRecordOf("Bo", 5)));
 }
 
 // ---------------------------------------------------------------- broken last line
@@ -329,13 +555,83 @@ TEST_F(HistoryFolder, GameEndThatCannotWriteTellsThePlayerAndGoesOn)
     EXPECT_NE(message.text.find("Is a directory"), std::string::npos) << message.text;
 }
 
+// ---------------------------------------------------------------- a disk that fills up
+
+// A write that has room for only so many bytes, over all its calls, and then
+// fails as a full disk does.
+class DiskWithRoomFor {
+public:
+    explicit DiskWithRoomFor(std::size_t room) : room_(room) {}
+    long operator()(int fd, const char* data, std::size_t size)
+    {
+        if (room_ == 0) {
+            errno = ENOSPC;
+            return -1;
+        }
+        const long taken = write_to_file(fd, data, std::min(size, room_));
+        if (taken > 0)
+            room_ -= static_cast<std::size_t>(taken);
+        return taken;
+    }
+
+private:
+    std::size_t room_;
+};
+
 TEST_F(HistoryFolder, FullDiskIsReportedWithItsReason)
 {
-    const HistoryResult result = append_record_to_file("/dev/full", record("Ann"));
+    const HistoryResult result = append_record_to_file(game_history_file, record("Ann"), DiskWithRoomFor(0));
     ASSERT_FALSE(result.ok());
-    EXPECT_NE(result.error.find("/dev/full"), std::string::npos) << result.error;
+    EXPECT_NE(result.error.find("\"droad.txt\""), std::string::npos) << result.error;
     EXPECT_NE(result.error.find("No space left on device"), std::string::npos) << result.error;
+    EXPECT_NE(result.error.find("was not saved"), std::string::npos) << result.error;
 }
+
+struct FullDiskCase {
+    const char* label;
+    std::string before;
+    GameRecord record;
+    const char* join; // what the append puts before the record
+};
+
+void PrintTo(const FullDiskCase& c, std::ostream* out) { *out << c.label; }
+
+class FullDiskTest : public HistoryFolder, public ::testing::WithParamInterface<FullDiskCase> {};
+
+// Catches a cut record left in the file: the next append would finish its
+// line, and the cut record would read as a game with wrong values (a hint
+// delay of 1000 as 10, 50 as 5) or count although it was reported unsaved.
+TEST_P(FullDiskTest, AppendCutAtAnyByteLeavesTheFileAsItWas)
+{
+    write_file(GetParam().before);
+    const std::string before_listing = listing(scan());
+    const std::string next_listing = listing({record("Next", 7)});
+    const std::size_t bytes = std::string(GetParam().join).size() + format_game_record(GetParam().record).size();
+
+    for (std::size_t room = 0; room < bytes; ++room) {
+        write_file(GetParam().before);
+        EXPECT_FALSE(append_record_to_file(game_history_file, GetParam().record, DiskWithRoomFor(room)).ok());
+        ASSERT_EQ(read_file(), GetParam().before) << "disk full after " << room << " bytes";
+
+        ASSERT_TRUE(append_record_to_file(game_history_file, record("Next", 7)).ok());
+        ASSERT_EQ(listing(scan()), before_listing + next_listing) << "disk full after " << room << " bytes";
+    }
+
+    write_file(GetParam().before);
+    ASSERT_TRUE(append_record_to_file(game_history_file, GetParam().record, DiskWithRoomFor(bytes)).ok());
+    EXPECT_EQ(listing(scan()), before_listing + listing({GetParam().record}));
+}
+
+const std::string cut_line = "\"Cy\",\"03-14-2001\",4,#FA";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FullDiskTest,
+    ::testing::Values(FullDiskCase{"NoHintDelay", good_line, record("Bo", 5, 4, false, 1000), ""},
+                      FullDiskCase{"HintDelayFifty", good_line, record("Bo", -32768, 11, true, 50), ""},
+                      FullDiskCase{"EmptyFile", "", record("Bo", 5, 4, false, 1000), ""},
+                      FullDiskCase{"AfterALineLeftWithoutItsEnd", good_line + cut_line,
+                                   record("Bo", 5, 4, false, 1000), "\r\n"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(HistoryFolder, NoMessageWhenAllWentWell)
 {
@@ -392,6 +688,99 @@ TEST_F(HistoryFolder, StartUpThatCannotOpenTheFileSaysSoOnceAndGoesOn)
     EXPECT_EQ(state.known_player_count(), 0u);
 }
 
+// ---------------------------------------------------------------- not a regular file
+
+struct NotAFile {
+    const char* label;
+    void (*make)(); // puts the thing in place of droad.txt
+    const char* reason;
+};
+
+void make_named_pipe() { ASSERT_EQ(::mkfifo(game_history_file, 0666), 0); }
+void link_to_dev_zero() { fs::create_symlink("/dev/zero", game_history_file); }
+void link_to_dev_urandom() { fs::create_symlink("/dev/urandom", game_history_file); }
+void link_to_dev_null() { fs::create_symlink("/dev/null", game_history_file); }
+void link_to_dev_full() { fs::create_symlink("/dev/full", game_history_file); }
+
+void PrintTo(const NotAFile& c, std::ostream* out) { *out << c.label; }
+
+class NotAFileTest : public HistoryFolder, public ::testing::WithParamInterface<NotAFile> {
+protected:
+    void SetUp() override
+    {
+        HistoryFolder::SetUp();
+        GetParam().make();
+    }
+
+    void expect_reported(const std::string& text, const std::string& consequence) const
+    {
+        EXPECT_NE(text.find("\"droad.txt\""), std::string::npos) << text;
+        EXPECT_NE(text.find(GetParam().reason), std::string::npos) << text;
+        EXPECT_NE(text.find(consequence), std::string::npos) << text;
+    }
+};
+
+// Catches a start-up that hangs on a pipe with no window up, or reads a
+// device until memory runs out or forever.
+TEST_P(NotAFileTest, StartUpSaysSoOnceAndGoesOn)
+{
+    PlatformDoubles doubles;
+    Platform platform = doubles.platform();
+    ProgramState state;
+    {
+        const BoundedRun bounded(10, std::size_t{256} << 20);
+        prepare_game_history(state, platform);
+    }
+    ASSERT_EQ(doubles.dialogs.shown.size(), 1u);
+    EXPECT_EQ(doubles.dialogs.shown[0].title, "Game History");
+    EXPECT_EQ(doubles.dialogs.shown[0].icon, MessageIcon::exclamation);
+    expect_reported(doubles.dialogs.shown[0].text, "Games you finish will not be saved");
+    EXPECT_EQ(state.known_player_count(), 0u);
+}
+
+// Catches a game end that writes into a device (where /dev/null swallows the
+// record) and tells the player nothing.
+TEST_P(NotAFileTest, GameEndSaysTheGameWasNotSaved)
+{
+    PlatformDoubles doubles;
+    Platform platform = doubles.platform();
+    ProgramState state;
+    state.set_defaults();
+    state.player_name = "Ann";
+    {
+        const BoundedRun bounded(10, std::size_t{256} << 20);
+        append_game_record(state, platform, 700);
+    }
+    EXPECT_EQ(state.last_game_score, 700);
+    ASSERT_EQ(doubles.dialogs.shown.size(), 1u);
+    expect_reported(doubles.dialogs.shown[0].text, "was not saved");
+}
+
+TEST_P(NotAFileTest, ReadersRefuseIt)
+{
+    int records = 0;
+    std::vector<std::string> names{"left over"};
+    HistoryResult scanned;
+    HistoryResult collected;
+    {
+        const BoundedRun bounded(10, std::size_t{256} << 20);
+        scanned = scan_game_history(game_history_file, [&](const GameRecordView&) { ++records; });
+        collected = collect_known_player_names(game_history_file, names);
+    }
+    EXPECT_EQ(records, 0);
+    EXPECT_TRUE(names.empty());
+    expect_reported(scanned.error, "could not be opened for reading");
+    expect_reported(collected.error, "could not be opened for reading");
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, NotAFileTest,
+                         ::testing::Values(NotAFile{"NamedPipe", make_named_pipe, "Is a named pipe"},
+                                           NotAFile{"LinkToDevZero", link_to_dev_zero, "Is a device"},
+                                           NotAFile{"LinkToDevUrandom", link_to_dev_urandom, "Is a device"},
+                                           NotAFile{"LinkToDevNull", link_to_dev_null, "Is a device"},
+                                           NotAFile{"LinkToDevFull", link_to_dev_full, "Is a device"}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 struct NamesCase {
     const char* label;
     std::vector<std::string> record_names;
@@ -420,6 +809,20 @@ std::vector<std::string> six_hundred_by_three()
     return names;
 }
 
+// Names of every length from 0 to 40 bytes, twice over; names that share
+// all but their last byte or their length.
+std::vector<std::string> names_of_every_length(int times)
+{
+    std::vector<std::string> names;
+    for (int round = 0; round < times; ++round)
+        for (std::size_t length = 0; length <= 40; ++length)
+            names.push_back(std::string(length, 'a'));
+    for (int round = 0; round < times; ++round)
+        for (std::size_t length = 1; length <= 40; ++length)
+            names.push_back(std::string(length - 1, 'a') + 'b');
+    return names;
+}
+
 std::vector<std::string> many_players(int count)
 {
     std::vector<std::string> names;
@@ -439,7 +842,8 @@ INSTANTIATE_TEST_SUITE_P(
         NamesCase{"ComposedAndDecomposedAccentsDiffer", {"Zo\xc3\xab", "Zoe\xcc\x88"}, {"Zo\xc3\xab", "Zoe\xcc\x88"}},
         NamesCase{"SixHundredRecordsByThree", six_hundred_by_three(), {"Cy", "Ann", "Bo"}},
         // The old table held 501 names; every player is kept now.
-        NamesCase{"MoreThan501Players", many_players(700), many_players(700)}),
+        NamesCase{"MoreThan501Players", many_players(700), many_players(700)},
+        NamesCase{"NamesOfEveryLength", names_of_every_length(2), names_of_every_length(1)}),
     [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace

@@ -1,13 +1,20 @@
 // Reading a long game history: the start-up, sign-in and score summary each
 // scan the whole file, so it must stay quick however many games were played.
+// Each reading is measured beside the plainest reading there is, a memchr
+// count of the file's lines, taken in the same iterations, so the ratio
+// (vs_line_count) can be read off one run whatever the machine.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "shell/game_history.h"
@@ -43,29 +50,83 @@ const std::string& history_of_a_million_games()
     return history.path();
 }
 
+// The yardstick: the file read in blocks of the history reader's size, and
+// its line feeds counted with memchr.
+long long count_lines_with_memchr(const std::string& path)
+{
+    const std::size_t block = HistoryReading{}.read_size;
+    const auto buffer = std::make_unique_for_overwrite<char[]>(block);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    long long lines = 0;
+    for (ssize_t got; (got = ::read(fd, buffer.get(), block)) > 0;) {
+        const char* p = buffer.get();
+        const char* const end = p + got;
+        while (const void* found = std::memchr(p, '\n', static_cast<std::size_t>(end - p))) {
+            ++lines;
+            p = static_cast<const char*>(found) + 1;
+        }
+    }
+    ::close(fd);
+    return lines;
+}
+
+// Runs reading once per iteration, timed by the benchmark, and the line count
+// once beside it, outside the benchmark's timing, and reports both rates.
+template <typename Reading>
+void measure_beside_line_count(benchmark::State& state, const std::string& path, Reading&& reading)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto bytes = static_cast<std::int64_t>(std::filesystem::file_size(path));
+    Clock::duration reading_time{};
+    Clock::duration counting_time{};
+    for (auto _ : state) {
+        const auto started = Clock::now();
+        reading();
+        const auto read = Clock::now();
+        state.PauseTiming();
+        const auto count_started = Clock::now();
+        benchmark::DoNotOptimize(count_lines_with_memchr(path));
+        counting_time += Clock::now() - count_started;
+        state.ResumeTiming();
+        reading_time += read - started;
+    }
+    const double megabytes = double(bytes) * double(state.iterations()) / 1e6;
+    const double line_count_rate = megabytes / std::chrono::duration<double>(counting_time).count();
+    const double reading_rate = megabytes / std::chrono::duration<double>(reading_time).count();
+    state.counters["line_count_MB/s"] = line_count_rate;
+    state.counters["MB/s"] = reading_rate;
+    state.counters["vs_line_count"] = reading_rate / line_count_rate;
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+
+void count_lines_of_a_million_records(benchmark::State& state)
+{
+    const std::string& path = history_of_a_million_games();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(count_lines_with_memchr(path));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+}
+BENCHMARK(count_lines_of_a_million_records)->Unit(benchmark::kMillisecond);
+
 void scan_a_million_records(benchmark::State& state)
 {
     const std::string& path = history_of_a_million_games();
-    const auto bytes = static_cast<std::int64_t>(std::filesystem::file_size(path));
-    for (auto _ : state) {
+    measure_beside_line_count(state, path, [&] {
         long long total = 0;
         scan_game_history(path, [&](const GameRecordView& record) { total += record.score; });
         benchmark::DoNotOptimize(total);
-    }
-    state.SetBytesProcessed(state.iterations() * bytes);
+    });
 }
 BENCHMARK(scan_a_million_records)->Unit(benchmark::kMillisecond);
 
 void collect_names_of_a_million_records(benchmark::State& state)
 {
     const std::string& path = history_of_a_million_games();
-    const auto bytes = static_cast<std::int64_t>(std::filesystem::file_size(path));
     std::vector<std::string> names;
-    for (auto _ : state) {
+    measure_beside_line_count(state, path, [&] {
         collect_known_player_names(path, names);
         benchmark::DoNotOptimize(names.data());
-    }
-    state.SetBytesProcessed(state.iterations() * bytes);
+    });
 }
 BENCHMARK(collect_names_of_a_million_records)->Unit(benchmark::kMillisecond);
 

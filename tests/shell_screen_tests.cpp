@@ -366,6 +366,25 @@ TEST_P(ReturningPlayer, RecordsOfANameInAnotherCaseAreNotThePlayers)
     EXPECT_EQ(screen_name(), "license_explanation_form_2");
 }
 
+// Catches a sign-in with the name as the list shows it: bytes that are not
+// UTF-8 show as replacement characters, and that text is another player.
+TEST_P(ReturningPlayer, NameThatIsNotUtf8SignsInWithItsOwnBytes)
+{
+    const std::string name = "Zo\xEB";
+    write_history(history_line(name, 1, true, 400, "03-11-2001", 15));
+    QWidget* sign_in = open_sign_in({name, "Ann"});
+    const QString shown = QStringLiteral("Zo") + QChar(QChar::ReplacementCharacter);
+    ASSERT_EQ(control<QListWidget>(sign_in, "player_name_list")->findItems(shown, Qt::MatchExactly).size(), 1);
+
+    choose(shown);
+
+    EXPECT_EQ(state.player_name, name);
+    EXPECT_FALSE(state.new_player);
+    EXPECT_TRUE(state.time_trial_game);
+    EXPECT_EQ(state.hint_delay_seconds, 15);
+    EXPECT_EQ(screen_name(), "license_level_two");
+}
+
 INSTANTIATE_TEST_SUITE_P(Ways, ReturningPlayer,
                          ::testing::Values(Choice::enter, Choice::keypad_enter, Choice::double_click),
                          [](const auto& info) {

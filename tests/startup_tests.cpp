@@ -11,7 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "shell/game_history.h"
 #include "shell/startup_form.h"
@@ -192,19 +196,41 @@ TEST_F(StartUp, KnownPlayersAreCollectedFromTheHistory)
     EXPECT_EQ(state.known_player_names, (std::vector<std::string>{"Max", "max"}));
 }
 
-TEST_F(StartUp, HistoryThatCannotBeOpenedIsReportedAndTheSplashStillShows)
-{
-    fs::create_directory(game_history_file);
+struct UnusableHistory {
+    const char* label;
+    void (*make)(); // puts something other than a file of records in place of droad.txt
+    const char* reason;
+};
 
-    ASSERT_TRUE(shell().start());
+void PrintTo(const UnusableHistory& c, std::ostream* out) { *out << c.label; }
+
+class StartUpWithUnusableHistory : public StartUp, public ::testing::WithParamInterface<UnusableHistory> {};
+
+// Catches a start-up that stops, or that waits on a named pipe with no window up.
+TEST_P(StartUpWithUnusableHistory, HistoryThatCannotBeOpenedIsReportedAndTheSplashStillShows)
+{
+    GetParam().make();
+
+    ::alarm(10); // a start-up that waits on the pipe ends the test rather than hanging it
+    const bool started = shell().start();
+    ::alarm(0);
+    ASSERT_TRUE(started);
 
     ASSERT_EQ(doubles.dialogs.shown.size(), 1u);
     EXPECT_FALSE(doubles.dialogs.shown[0].question);
     EXPECT_EQ(doubles.dialogs.shown[0].icon, MessageIcon::exclamation);
     EXPECT_NE(doubles.dialogs.shown[0].text.find("droad.txt"), std::string::npos);
+    EXPECT_NE(doubles.dialogs.shown[0].text.find(GetParam().reason), std::string::npos)
+        << doubles.dialogs.shown[0].text;
     ASSERT_NE(splash(), nullptr);
     EXPECT_TRUE(splash()->isVisible());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, StartUpWithUnusableHistory,
+    ::testing::Values(UnusableHistory{"Directory", [] { fs::create_directory(game_history_file); }, "Is a directory"},
+                      UnusableHistory{"NamedPipe", [] { ::mkfifo(game_history_file, 0666); }, "Is a named pipe"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 // Catches a hand-over on the second tick, to another screen than the
 // sign-in, or a splash that stays behind.
