@@ -4,10 +4,15 @@
 #include <array>
 #include <bit>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -614,6 +619,198 @@ const char* take_records(const char* p, const char* const end, bool at_end, Game
 
 const char byte_order_mark[] = "\xEF\xBB\xBF";
 
+// Blocks of a file read from start to end by a thread of its own, a few
+// blocks ahead of the one being gone through. Each block leaves room in
+// front of its bytes, where the unfinished line of the block before can be
+// put so the two stand together without the block being copied, and room
+// behind them for the look past the end that reading a record takes.
+class BlocksReadAhead {
+public:
+    static constexpr std::size_t room_in_front = 4096;
+
+    struct Block {
+        std::vector<char> storage;
+        std::size_t size = 0; // the bytes read; 0 at the end of the file
+        int error = 0;        // the errno of a failed read
+
+        char* bytes() { return storage.data() + room_in_front; }
+    };
+
+    BlocksReadAhead(int fd, std::size_t block_size)
+        : fd_(fd), block_size_(block_size), worker_([this] { run(); })
+    {
+    }
+
+    ~BlocksReadAhead()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        worker_.join();
+    }
+
+    BlocksReadAhead(const BlocksReadAhead&) = delete;
+    BlocksReadAhead& operator=(const BlocksReadAhead&) = delete;
+
+    // The next block, in file order; the one handed out before goes back to
+    // the thread for reading into.
+    Block& next()
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return !ready_.empty(); });
+        if (current_.storage.capacity() != 0)
+            spare_.push_back(std::move(current_.storage));
+        current_ = std::move(ready_.front());
+        ready_.pop_front();
+        lock.unlock();
+        changed_.notify_all();
+        return current_;
+    }
+
+private:
+    static constexpr std::size_t blocks_ahead = 4;
+
+    void run()
+    {
+        for (;;) {
+            Block block;
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [this] { return stopping_ || ready_.size() < blocks_ahead; });
+                if (stopping_)
+                    return;
+                if (!spare_.empty()) {
+                    block.storage = std::move(spare_.back());
+                    spare_.pop_back();
+                }
+            }
+            block.storage.resize(room_in_front + block_size_ + read_ahead + 1);
+            ssize_t got = 0;
+            do {
+                got = ::read(fd_, block.bytes(), block_size_);
+            } while (got < 0 && errno == EINTR);
+            if (got < 0)
+                block.error = errno;
+            else
+                block.size = static_cast<std::size_t>(got);
+            const bool last = got <= 0;
+            {
+                std::lock_guard lock(mutex_);
+                ready_.push_back(std::move(block));
+            }
+            changed_.notify_all();
+            if (last)
+                return;
+        }
+    }
+
+    const int fd_;
+    const std::size_t block_size_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Block> ready_;
+    std::vector<std::vector<char>> spare_;
+    bool stopping_ = false;
+    Block current_;
+    std::thread worker_;
+};
+
+// The lines from begin to end made ready for take_lines: a line end and
+// zeros after them, as reading a record needs.
+void close_off(char* end)
+{
+    end[0] = '\n';
+    std::memset(end + 1, 0, read_ahead - 1);
+}
+
+// read_in_blocks for a long file: the same lines handed to take_lines in the
+// same order, from blocks read ahead by a second thread. The unfinished line
+// at the end of a block is put in front of the next block (or, when it is
+// longer than the room there, joined with the next block in a buffer of its
+// own); a line that outgrows reading.longest_line is dropped as it comes in.
+template <typename TakeLines>
+int read_in_blocks_ahead(int fd, const HistoryReading& reading, TakeLines&& take_lines)
+{
+    // One more than the longest line, so its line end fits in beside it. No
+    // block is larger, so a line that lies wholly in one is never too long.
+    const std::size_t largest = reading.longest_line + 1;
+    BlocksReadAhead blocks(fd, std::clamp<std::size_t>(reading.read_size, 1, largest));
+    std::string unfinished; // the unfinished line, between two blocks
+    std::string joined;     // an unfinished line too long for the room in front, with the next block
+    bool in_long_line = false;
+    bool at_file_start = true;
+
+    for (;;) {
+        BlocksReadAhead::Block& block = blocks.next();
+        if (block.error != 0)
+            return block.error;
+        const bool at_end = block.size == 0;
+        char* fresh = block.bytes();
+        char* end = fresh + block.size;
+
+        if (in_long_line) {
+            const char* const line_end = LineEnds(fresh, end).next(fresh);
+            if (line_end == end) {
+                if (at_end)
+                    return 0;
+                continue;
+            }
+            in_long_line = false;
+            fresh += line_end + 1 - fresh;
+        }
+
+        char* begin = fresh;
+        if (unfinished.size() <= BlocksReadAhead::room_in_front) {
+            begin -= unfinished.size();
+            std::memcpy(begin, unfinished.data(), unfinished.size());
+        } else {
+            joined.assign(unfinished);
+            joined.append(fresh, static_cast<std::size_t>(end - fresh));
+            joined.resize(joined.size() + read_ahead + 1);
+            begin = joined.data();
+            end = begin + (joined.size() - read_ahead - 1);
+        }
+        const bool carried = !unfinished.empty();
+        unfinished.clear();
+
+        if (at_file_start) {
+            if (end - begin < 3 && !at_end) {
+                unfinished.assign(begin, end);
+                continue;
+            }
+            at_file_start = false;
+            if (end - begin >= 3 && std::memcmp(begin, byte_order_mark, 3) == 0)
+                begin += 3;
+        }
+
+        // A line begun in an earlier block may have grown too long by now.
+        if (carried) {
+            const char* const line_end = LineEnds(begin, end).next(begin);
+            if (static_cast<std::size_t>(line_end - begin) >= largest) {
+                if (line_end == end) {
+                    if (at_end)
+                        return 0;
+                    in_long_line = true;
+                    continue;
+                }
+                begin += line_end + 1 - begin;
+            }
+        }
+
+        close_off(end);
+        const char* const rest = take_lines(begin, end, at_end);
+        if (at_end)
+            return 0;
+        const std::size_t left = static_cast<std::size_t>(end - rest);
+        if (left >= largest)
+            in_long_line = true;
+        else
+            unfinished.assign(rest, left);
+    }
+}
+
 // Reads the open file in blocks and lets take_lines go through them.
 // take_lines(begin, end, at_end) handles every line that ends before end
 // (every line, the last one without its line end included, when at_end) and
@@ -624,6 +821,9 @@ const char byte_order_mark[] = "\xEF\xBB\xBF";
 template <typename TakeLines>
 int read_in_blocks(int fd, const HistoryReading& reading, TakeLines&& take_lines)
 {
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && static_cast<std::size_t>(info.st_size) >= reading.read_ahead_from)
+        return read_in_blocks_ahead(fd, reading, take_lines);
     const std::size_t read_size = std::max<std::size_t>(reading.read_size, 1);
     // One more than the longest line, so its line end fits in beside it.
     const std::size_t largest = reading.longest_line + 1;
@@ -783,11 +983,9 @@ private:
                 hash = hash << 8 | static_cast<unsigned char>(*p);
         }
         // Every bit of the words reaches the low bits that pick the slot.
-        hash ^= hash >> 33;
-        hash *= 0xFF51AFD7ED558CCD;
-        hash ^= hash >> 33;
-        hash *= 0xC4CEB9FE1A85EC53;
-        return hash ^ hash >> 33;
+        hash ^= hash >> 29;
+        hash *= 0xBF58476D1CE4E5B9;
+        return hash ^ hash >> 32;
     }
 
     void grow()

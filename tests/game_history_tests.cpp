@@ -354,12 +354,17 @@ class FileContentsTest : public HistoryFolder, public ::testing::WithParamInterf
 TEST_P(FileContentsTest, ReadsTheSameRecordsWhateverTheReadBlocks)
 {
     write_file(GetParam().contents);
-    for (const std::size_t read_size : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7},
-                                        HistoryReading{}.read_size}) {
-        HistoryReading reading;
-        reading.read_size = read_size;
-        EXPECT_EQ(listing(scan(game_history_file, reading)), listing(GetParam().records))
-            << "reading " << read_size << " bytes at a time";
+    for (const bool ahead : {false, true}) {
+        for (const std::size_t read_size : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7},
+                                            HistoryReading{}.read_size}) {
+            HistoryReading reading;
+            reading.read_size = read_size;
+            // A long file is read ahead by a second thread; here even a short one.
+            if (ahead)
+                reading.read_ahead_from = 0;
+            EXPECT_EQ(listing(scan(game_history_file, reading)), listing(GetParam().records))
+                << "reading " << read_size << " bytes at a time" << (ahead ? ", read ahead" : "");
+        }
     }
 }
 
@@ -404,15 +409,18 @@ TEST_F(HistoryFolder, LinesPastTheLongestAreSkippedAndTheRestRead)
                std::string(1000, 'x') + "\r\n" + line_of("C", 3) + "\n" + past_limit + "\r" + line_of("D", 4) +
                "\r\n" + past_limit);
 
-    for (const std::size_t read_size : {std::size_t{1}, std::size_t{7}, std::size_t{64}, std::size_t{1} << 16}) {
-        HistoryReading reading;
-        reading.read_size = read_size;
-        reading.longest_line = longest;
-        std::vector<std::string> names;
-        for (const GameRecord& r : scan(game_history_file, reading))
-            names.push_back(r.name.substr(0, 1) + std::to_string(r.score));
-        EXPECT_EQ(names, (std::vector<std::string>{"A1", "a7", "B2", "C3", "D4"}))
-            << "reading " << read_size << " bytes at a time";
+    for (const std::size_t read_ahead_from : {HistoryReading{}.read_ahead_from, std::size_t{0}}) {
+        for (const std::size_t read_size : {std::size_t{1}, std::size_t{7}, std::size_t{64}, std::size_t{1} << 16}) {
+            HistoryReading reading;
+            reading.read_size = read_size;
+            reading.longest_line = longest;
+            reading.read_ahead_from = read_ahead_from;
+            std::vector<std::string> names;
+            for (const GameRecord& r : scan(game_history_file, reading))
+                names.push_back(r.name.substr(0, 1) + std::to_string(r.score));
+            EXPECT_EQ(names, (std::vector<std::string>{"A1", "a7", "B2", "C3", "D4"}))
+                << "reading " << read_size << " bytes at a time" << (read_ahead_from == 0 ? ", read ahead" : "");
+        }
     }
 }
 
