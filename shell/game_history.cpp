@@ -180,7 +180,7 @@ void take_back(int fd, off_t size_before, std::size_t written)
 // bytes for the widest look from any place up to that line end. Nothing a
 // record needs matches a line end, so no look goes wrong for running past
 // the text.
-constexpr std::size_t read_ahead = 96;
+constexpr std::size_t lookahead_bytes = 96;
 
 std::uint64_t load8(const char* p)
 {
@@ -328,7 +328,7 @@ bool is_hint_delay(int value)
 }
 
 // Reads the line from p to line_end (its first CR or LF) as a record, field
-// after field in one pass; the line must be followed as read_ahead says. The
+// after field in one pass; the line must be followed as lookahead_bytes says. The
 // name is the text between its quotes, where a doubled quote stands for one;
 // only such a name is copied (into scratch). The date is ten characters
 // "MM-DD-YYYY" in quotes; level 1 to 11; #TRUE# or #FALSE#; the score within
@@ -489,7 +489,7 @@ constexpr std::uint32_t date_digits = 0b001111011011000; // MM, DD and YYYY
 // as its name is shorter than 32 bytes and holds no doubled quote (the rest
 // of a record always fits in 32 bytes); answers where the next line starts.
 // Leaves every other line, good or bad, to read_record: answers nullptr. The
-// line must be followed as read_ahead says.
+// line must be followed as lookahead_bytes says.
 [[gnu::always_inline]] inline const char* read_record_quickly(const char* p, GameRecordView& record)
 {
     if (*p != '"')
@@ -584,10 +584,10 @@ const char* read_record_quickly(const char*, GameRecordView&)
 #endif
 
 // Hands every record among the lines from p to end to on_record; the lines
-// must be followed as read_ahead says. Answers where the unfinished line
+// must be followed as lookahead_bytes says. Answers where the unfinished line
 // starts, which is end when at_end says there is no more to come.
 template <typename OnRecord>
-const char* take_records(const char* p, const char* const end, bool at_end, GameRecordView& record,
+[[gnu::always_inline]] inline const char* take_records(const char* p, const char* const end, bool at_end, GameRecordView& record,
                          std::string& scratch, OnRecord& on_record)
 {
     // Line ends are looked for only where the quick reading leaves a line.
@@ -619,23 +619,57 @@ const char* take_records(const char* p, const char* const end, bool at_end, Game
 
 const char byte_order_mark[] = "\xEF\xBB\xBF";
 
-// Blocks of a file read from start to end by a thread of its own, a few
-// blocks ahead of the one being gone through. Each block leaves room in
+// A block of the file as the reader goes through it. It leaves room in
 // front of its bytes, where the unfinished line of the block before can be
 // put so the two stand together without the block being copied, and room
 // behind them for the look past the end that reading a record takes.
-class BlocksReadAhead {
-public:
+struct Block {
     static constexpr std::size_t room_in_front = 4096;
 
-    struct Block {
-        std::vector<char> storage;
-        std::size_t size = 0; // the bytes read; 0 at the end of the file
-        int error = 0;        // the errno of a failed read
+    std::vector<char> storage;
+    std::size_t size = 0; // the bytes read; 0 at the end of the file
+    int error = 0;        // the errno of a failed read
 
-        char* bytes() { return storage.data() + room_in_front; }
-    };
+    void make_room(std::size_t block_size) { storage.resize(room_in_front + block_size + lookahead_bytes + 1); }
+    char* bytes() { return storage.data() + room_in_front; }
 
+    // Reads the next bytes of the file into the block.
+    void read_from(int fd, std::size_t block_size)
+    {
+        ssize_t got = 0;
+        do {
+            got = ::read(fd, bytes(), block_size);
+        } while (got < 0 && errno == EINTR);
+        error = got < 0 ? errno : 0;
+        size = got < 0 ? 0 : static_cast<std::size_t>(got);
+    }
+};
+
+// The blocks of a file, read one after the other when they are asked for.
+class BlocksInTurn {
+public:
+    BlocksInTurn(int fd, std::size_t block_size) : fd_(fd), block_size_(block_size)
+    {
+        block_.make_room(block_size_);
+    }
+
+    Block& next()
+    {
+        block_.read_from(fd_, block_size_);
+        return block_;
+    }
+
+private:
+    const int fd_;
+    const std::size_t block_size_;
+    Block block_;
+};
+
+// The blocks of a file read by a thread of its own, a few blocks ahead of
+// the one being gone through, so the copying of the file's bytes from the
+// system overlaps the reading of the records before them.
+class BlocksReadAhead {
+public:
     BlocksReadAhead(int fd, std::size_t block_size)
         : fd_(fd), block_size_(block_size), worker_([this] { run(); })
     {
@@ -686,16 +720,9 @@ private:
                     spare_.pop_back();
                 }
             }
-            block.storage.resize(room_in_front + block_size_ + read_ahead + 1);
-            ssize_t got = 0;
-            do {
-                got = ::read(fd_, block.bytes(), block_size_);
-            } while (got < 0 && errno == EINTR);
-            if (got < 0)
-                block.error = errno;
-            else
-                block.size = static_cast<std::size_t>(got);
-            const bool last = got <= 0;
+            block.make_room(block_size_);
+            block.read_from(fd_, block_size_);
+            const bool last = block.size == 0;
             {
                 std::lock_guard lock(mutex_);
                 ready_.push_back(std::move(block));
@@ -722,28 +749,27 @@ private:
 void close_off(char* end)
 {
     end[0] = '\n';
-    std::memset(end + 1, 0, read_ahead - 1);
+    std::memset(end + 1, 0, lookahead_bytes - 1);
 }
 
-// read_in_blocks for a long file: the same lines handed to take_lines in the
-// same order, from blocks read ahead by a second thread. The unfinished line
-// at the end of a block is put in front of the next block (or, when it is
-// longer than the room there, joined with the next block in a buffer of its
-// own); a line that outgrows reading.longest_line is dropped as it comes in.
-template <typename TakeLines>
-int read_in_blocks_ahead(int fd, const HistoryReading& reading, TakeLines&& take_lines)
+// Goes through the blocks and lets take_lines go through their lines.
+// take_lines(begin, end, at_end) handles every line that ends before end
+// (every line, the last one without its line end included, when at_end) and
+// answers where the unfinished line starts. That line is put in front of the
+// next block (or, when it is longer than the room there, joined with the
+// next block in a buffer of its own). A line that outgrows
+// reading.longest_line is dropped as it comes in, so no more than that is
+// ever held. Answers 0 or the errno of a failed read.
+template <typename Blocks, typename TakeLines>
+int go_through_blocks(Blocks& blocks, std::size_t largest, TakeLines&& take_lines)
 {
-    // One more than the longest line, so its line end fits in beside it. No
-    // block is larger, so a line that lies wholly in one is never too long.
-    const std::size_t largest = reading.longest_line + 1;
-    BlocksReadAhead blocks(fd, std::clamp<std::size_t>(reading.read_size, 1, largest));
     std::string unfinished; // the unfinished line, between two blocks
     std::string joined;     // an unfinished line too long for the room in front, with the next block
     bool in_long_line = false;
     bool at_file_start = true;
 
     for (;;) {
-        BlocksReadAhead::Block& block = blocks.next();
+        Block& block = blocks.next();
         if (block.error != 0)
             return block.error;
         const bool at_end = block.size == 0;
@@ -762,15 +788,15 @@ int read_in_blocks_ahead(int fd, const HistoryReading& reading, TakeLines&& take
         }
 
         char* begin = fresh;
-        if (unfinished.size() <= BlocksReadAhead::room_in_front) {
+        if (unfinished.size() <= Block::room_in_front) {
             begin -= unfinished.size();
             std::memcpy(begin, unfinished.data(), unfinished.size());
         } else {
             joined.assign(unfinished);
             joined.append(fresh, static_cast<std::size_t>(end - fresh));
-            joined.resize(joined.size() + read_ahead + 1);
+            joined.resize(joined.size() + lookahead_bytes + 1);
             begin = joined.data();
-            end = begin + (joined.size() - read_ahead - 1);
+            end = begin + (joined.size() - lookahead_bytes - 1);
         }
         const bool carried = !unfinished.empty();
         unfinished.clear();
@@ -781,6 +807,8 @@ int read_in_blocks_ahead(int fd, const HistoryReading& reading, TakeLines&& take
                 continue;
             }
             at_file_start = false;
+            // Some editors put one in front of a file they save; it is no
+            // part of the first record.
             if (end - begin >= 3 && std::memcmp(begin, byte_order_mark, 3) == 0)
                 begin += 3;
         }
@@ -811,88 +839,22 @@ int read_in_blocks_ahead(int fd, const HistoryReading& reading, TakeLines&& take
     }
 }
 
-// Reads the open file in blocks and lets take_lines go through them.
-// take_lines(begin, end, at_end) handles every line that ends before end
-// (every line, the last one without its line end included, when at_end) and
-// answers where the unfinished line starts; that line is kept for the next
-// block. Each block is followed as read_ahead says. A line that outgrows
-// reading.longest_line is dropped as it comes in, so the buffer never holds
-// more than that. Answers 0 or the errno of a failed read.
+// Reads the open file in blocks of reading.read_size and lets take_lines go
+// through their lines (go_through_blocks); a long file is read ahead.
 template <typename TakeLines>
 int read_in_blocks(int fd, const HistoryReading& reading, TakeLines&& take_lines)
 {
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && static_cast<std::size_t>(info.st_size) >= reading.read_ahead_from)
-        return read_in_blocks_ahead(fd, reading, take_lines);
-    const std::size_t read_size = std::max<std::size_t>(reading.read_size, 1);
-    // One more than the longest line, so its line end fits in beside it.
+    // One more than the longest line, so its line end fits in beside it. No
+    // block is larger, so a line that lies wholly in one is never too long.
     const std::size_t largest = reading.longest_line + 1;
-    std::size_t capacity = std::min(read_size, largest);
-    auto buffer = std::make_unique_for_overwrite<char[]>(capacity + read_ahead);
-    std::size_t filled = 0;
-    bool in_long_line = false;
-    bool at_file_start = true;
-
-    for (;;) {
-        if (filled == capacity) {
-            // The unfinished line fills the whole buffer.
-            if (capacity < largest) {
-                const std::size_t larger = std::min(capacity * 2, largest);
-                auto grown = std::make_unique_for_overwrite<char[]>(larger + read_ahead);
-                std::memcpy(grown.get(), buffer.get(), filled);
-                buffer = std::move(grown);
-                capacity = larger;
-            } else {
-                in_long_line = true;
-                filled = 0;
-            }
-        }
-        const ssize_t got = ::read(fd, buffer.get() + filled, std::min(read_size, capacity - filled));
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        const bool at_end = got == 0;
-        const char* const fresh = buffer.get() + filled;
-        filled += static_cast<std::size_t>(got);
-        const char* const end = buffer.get() + filled;
-        const char* begin = buffer.get();
-
-        if (in_long_line) {
-            const char* const line_end = LineEnds(fresh, end).next(fresh);
-            if (line_end == end) {
-                filled = 0;
-                if (at_end)
-                    return 0;
-                continue;
-            }
-            in_long_line = false;
-            begin = line_end + 1;
-        }
-
-        if (at_file_start) {
-            if (filled < 3 && !at_end)
-                continue;
-            at_file_start = false;
-            if (filled >= 3 && std::memcmp(buffer.get(), byte_order_mark, 3) == 0) {
-                // Some editors put one in front of a file they save; it is no
-                // part of the first record.
-                filled -= 3;
-                std::memmove(buffer.get(), buffer.get() + 3, filled);
-                continue;
-            }
-        }
-
-        buffer[filled] = '\n';
-        std::memset(buffer.get() + filled + 1, 0, read_ahead - 1);
-        const char* const rest = take_lines(begin, end, at_end);
-        if (at_end)
-            return 0;
-        filled = static_cast<std::size_t>(end - rest);
-        if (rest != buffer.get())
-            std::memmove(buffer.get(), rest, filled);
+    const std::size_t block_size = std::clamp<std::size_t>(reading.read_size, 1, largest);
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && static_cast<std::size_t>(info.st_size) >= reading.read_ahead_from) {
+        BlocksReadAhead blocks(fd, block_size);
+        return go_through_blocks(blocks, largest, take_lines);
     }
+    BlocksInTurn blocks(fd, block_size);
+    return go_through_blocks(blocks, largest, take_lines);
 }
 
 // Hands every record of the file to on_record, in file order.
@@ -926,7 +888,7 @@ public:
     explicit NameTable(std::vector<std::string>& names) : names_(names), slots_(64) {}
 
     // Adds name to the names when it is not among them yet.
-    void add(std::string_view name)
+    [[gnu::always_inline]] void add(std::string_view name)
     {
         const std::uint64_t hash = hash_of(name);
         for (std::size_t at = hash & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
@@ -1035,10 +997,10 @@ std::string format_game_record(const GameRecord& record)
 
 bool parse_game_record(std::string_view line, GameRecordView& record, std::string& scratch)
 {
-    // A copy followed as read_ahead says.
+    // A copy followed as lookahead_bytes says.
     std::string text(line);
     text += '\n';
-    text.append(read_ahead - 1, '\0');
+    text.append(lookahead_bytes - 1, '\0');
     const char* const line_end = LineEnds(text.data(), text.data() + text.size()).next(text.data());
     GameRecordView read;
     if (line_end != text.data() + line.size() || !read_record(text.data(), line_end, read, scratch))
