@@ -593,6 +593,38 @@ void GameScreen::resume_timers()
     Timer2_->start();
 }
 
+QLabel* GameScreen::add_plate(int plate, QPoint place, QLabel*& first_number, QLabel*& second_number)
+{
+    QLabel* picture = add_picture(client_, QStringLiteral("plate_picture(%1)").arg(plate), "license_plate",
+                                  {place, QSize(158, 79)});
+    picture->hide();
+    const QFont number_font = layout_font("Arial", 26.25, true);
+    const QPoint number_place[] = {{26, 19}, {100, 19}};
+    QLabel** numbers[] = {&first_number, &second_number};
+    for (int side = 0; side < 2; ++side) {
+        QLabel* number = add_plain_label(picture, QStringLiteral("plate_number_label(%1)").arg(2 * plate + side),
+                                         number_font, QColor(255, 255, 0));
+        number->setGeometry({number_place[side], QSize(42, 32)});
+        *numbers[side] = number;
+    }
+    return picture;
+}
+
+bool GameScreen::wrong_banner_up() const
+{
+    return !incorrect_image_->isHidden() && !board_up_;
+}
+
+bool GameScreen::wrong_banner_ends()
+{
+    count_reveal_tick();
+    if (reveal_ticks_ < reveal_tick)
+        return false;
+    incorrect_image_->hide();
+    reveal_ticks_ = 0;
+    return true;
+}
+
 void GameScreen::set_caption(QLabel* label, const std::string& text)
 {
     label->setText(QString::fromStdString(text));

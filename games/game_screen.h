@@ -138,6 +138,17 @@ protected:
     // the problem. The caller runs game_end_test next.
     void close_revealed_problem();
 
+    // A plate picture, hidden until a problem shows it, named
+    // plate_picture(plate), with its first number at the left and its second
+    // at the right, named plate_number_label(2 x plate) and (2 x plate + 1).
+    QLabel* add_plate(int plate, QPoint place, QLabel*& first_number, QLabel*& second_number);
+
+    // The wrong banner is up (and the game-over board is not).
+    bool wrong_banner_up() const;
+    // One tick of the wrong banner; true on the tick that ends it, which
+    // takes the banner down and starts the count again.
+    bool wrong_banner_ends();
+
     // Captions of the game's controls, sized to their text where the control
     // sizes itself.
     static void set_caption(QLabel* label, const std::string& text);

@@ -40,7 +40,6 @@ const QColor barred_grey(224, 224, 224);
 const QPoint plate_home[] = {{136, 20}, {345, 20}, {136, 117}, {345, 117}};
 const QPoint reveal_place(240, 50);
 const QPoint no_solution_place(253, 226);
-const QSize plate_size(158, 79);
 
 // Both players' labels: Q on the left, P on the right.
 const int player_left[] = {140, 396};
@@ -64,18 +63,11 @@ std::string player_name_of(int player)
     return std::string("Player ") + player_letter[player];
 }
 
-void set_background(QLabel* label, const QColor& colour)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, colour);
-    label->setPalette(palette);
-}
 
 QLabel* make_combat_label(QWidget* parent, const QString& name, const QFont& font)
 {
     QLabel* label = add_plain_label(parent, name, font, yellow);
-    label->setAutoFillBackground(true);
-    set_background(label, black);
+    paint_background(label, black);
     label->setAlignment(Qt::AlignCenter);
     label->setCursor(Qt::ForbiddenCursor);
     label->hide();
@@ -126,24 +118,12 @@ license::license(Shell& shell) : GameScreen(shell, start_image_left, time_trial_
 void license::build_plates()
 {
     QWidget* area = client();
-    const QFont number_font = layout_font("Arial", 26.25, true);
     for (int k = 0; k < 4; ++k) {
-        QLabel* plate = add_picture(area, QStringLiteral("plate_picture(%1)").arg(k), "license_plate",
-                                    {plate_home[k], plate_size});
-        plate->hide();
+        QLabel* plate = add_plate(k, plate_home[k], plate_number_label_[2 * k], plate_number_label_[2 * k + 1]);
         on_click(plate, [this, k] { answer_plate(k); });
+        for (int i : {2 * k, 2 * k + 1})
+            on_click(plate_number_label_[i], [this, i] { answer_plate(i / 2); });
         plate_picture_[k] = plate;
-
-        // The first number stands at the left of the plate, the second at the right.
-        const QPoint number_place[] = {{26, 19}, {100, 19}};
-        for (int side = 0; side < 2; ++side) {
-            const int i = 2 * k + side;
-            QLabel* number = add_plain_label(plate, QStringLiteral("plate_number_label(%1)").arg(i),
-                                             number_font, yellow);
-            number->setGeometry({number_place[side], QSize(42, 32)});
-            on_click(number, [this, i] { answer_plate(i / 2); });
-            plate_number_label_[i] = number;
-        }
 
         Line1_[k] = new ShapeWidget(plate, QStringLiteral("Line1(%1)").arg(k),
                                     ShapeWidget::Kind::falling_line, red, 3);
@@ -513,18 +493,15 @@ bool license::timer2_screen_steps()
                 border->hide();
         }
     }
-    if (!incorrect_image_->isHidden() && !board_up()) {
-        count_reveal_tick();
+    if (wrong_banner_up()) {
         // Nobody buzzes in while the wrong banner shows.
         hide_combat_labels();
         for (ShapeWidget* border : player_border_shape_)
             border->hide();
         skip_problem_command_->hide();
-        if (reveal_ticks_ >= reveal_tick) {
-            incorrect_image_->hide();
+        if (wrong_banner_ends()) {
             if (steal_running_)
                 restore_steal_view();
-            reveal_ticks_ = 0;
             // After a first Combat failure the other player may still steal.
             if (!(combat() && buzz_in_count_ == 1))
                 reveal_correct_plate();
@@ -590,8 +567,8 @@ void license::set_eligible(Player player, bool eligible)
 {
     eligible_[index(player)] = eligible;
     const QColor& background = eligible ? black : barred_grey;
-    set_background(player_label_[index(player)], background);
-    set_background(player_score_label_[index(player)], background);
+    paint_background(player_label_[index(player)], background);
+    paint_background(player_score_label_[index(player)], background);
 }
 
 void license::show_player_score(Player player)

@@ -19,11 +19,9 @@ namespace {
 
 constexpr int start_image_left = 37;
 
-const QColor yellow(255, 255, 0);
 const QColor red(255, 0, 0);
 const QColor black(0, 0, 0);
 
-const QSize plate_size(158, 79);
 // Where the shown plate stands while a problem runs.
 const QPoint shown_plate_place(240, 25);
 const QPoint banner_place(196, 200);
@@ -116,26 +114,11 @@ license_level_8::license_level_8(Shell& shell)
 
 void license_level_8::build_plates()
 {
-    QWidget* area = client();
-    const QFont number_font = layout_font("Arial", 26.25, true);
     // plate_picture(0) stands at the top, plate_picture(1) under the answer
     // plate, where the reveal shows it.
     const QPoint plate_place[] = {{twips(3570), twips(375)}, {twips(3555), twips(3720)}};
-    // The first number stands at the left of a plate, the second at the right.
-    const QPoint number_place[] = {{26, 19}, {100, 19}};
-    for (int k = 0; k < 2; ++k) {
-        QLabel* plate = add_picture(area, QStringLiteral("plate_picture(%1)").arg(k),
-                                    "license_plate", {plate_place[k], plate_size});
-        plate->hide();
-        plate_picture_[k] = plate;
-        for (int side = 0; side < 2; ++side) {
-            const int i = 2 * k + side;
-            QLabel* number = add_plain_label(plate, QStringLiteral("plate_number_label(%1)").arg(i),
-                                             number_font, yellow);
-            number->setGeometry({number_place[side], QSize(42, 32)});
-            plate_number_label_[i] = number;
-        }
-    }
+    for (int k = 0; k < 2; ++k)
+        plate_picture_[k] = add_plate(k, plate_place[k], plate_number_label_[2 * k], plate_number_label_[2 * k + 1]);
 }
 
 void license_level_8::build_answer_controls()
@@ -366,10 +349,7 @@ void license_level_8::charge_wrong_answer()
 
 bool license_level_8::timer2_screen_steps()
 {
-    if (incorrect_image_->isHidden() || board_up())
-        return true;
-    count_reveal_tick();
-    if (reveal_ticks_ < reveal_tick)
+    if (!wrong_banner_up() || !wrong_banner_ends())
         return true;
     reveal_correct_plate();
     if (game_end_test())
@@ -381,8 +361,6 @@ bool license_level_8::timer2_screen_steps()
 // levels 10 and 11), or "There is no solution." without a plate.
 void license_level_8::reveal_correct_plate()
 {
-    incorrect_image_->hide();
-    reveal_ticks_ = 0;
     if (no_solution_problem_) {
         set_caption(correct_answer_explanation_one_, no_solution_text);
         correct_answer_explanation_one_->show();
