@@ -18,6 +18,18 @@
 #include "shell/screen_geometry.h"
 #include "shell/startup_form.h"
 
+namespace {
+
+// Shows a window over the others, with the keyboard.
+void bring_forward(QWidget* window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace
+
 Shell::Shell(Platform& platform, ProgramState& state) : platform_(platform), state_(state)
 {
     qApp->installEventFilter(this);
@@ -95,9 +107,7 @@ void Shell::show_goodbye_screen()
         goodbye_ = new Good_bye_form(*this);
         goodbye_->setAttribute(Qt::WA_DeleteOnClose);
     }
-    goodbye_->show();
-    goodbye_->raise();
-    goodbye_->activateWindow();
+    bring_forward(goodbye_);
 }
 
 void Shell::show_help_topic(int topic)
@@ -107,9 +117,7 @@ void Shell::show_help_topic(int topic)
         help_viewer_->close();
     help_viewer_ = new definitions_form(*this);
     help_viewer_->setAttribute(Qt::WA_DeleteOnClose);
-    help_viewer_->show();
-    help_viewer_->raise();
-    help_viewer_->activateWindow();
+    bring_forward(help_viewer_);
 }
 
 void Shell::show_about_screen()
@@ -118,9 +126,7 @@ void Shell::show_about_screen()
         about_screen_ = new about_form;
         about_screen_->setAttribute(Qt::WA_DeleteOnClose);
     }
-    about_screen_->show();
-    about_screen_->raise();
-    about_screen_->activateWindow();
+    bring_forward(about_screen_);
 }
 
 void Shell::end_program()
