@@ -1,0 +1,256 @@
+// Pictures of every window in the states a player meets, for a person to look
+// at and for comparing two builds pixel for pixel (a change that means to
+// alter nothing on screen must leave every picture as it was).
+//
+// Not run by CTest: run
+//   DIGITROAD_SHOTS=folder build/tests/screen_shots_tests --gtest_also_run_disabled_tests
+// and compare the folders, e.g. with ImageMagick's `compare -metric AE`.
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "games/license_level_8.h"
+#include "games/license_level_two.h"
+#include "support/four_plate_fixture.h"
+
+namespace {
+
+QString shots_folder()
+{
+    const QString folder = qEnvironmentVariableIsSet("DIGITROAD_SHOTS")
+                               ? qEnvironmentVariable("DIGITROAD_SHOTS")
+                               : QDir::tempPath() + "/digitroad-shots";
+    QDir().mkpath(folder);
+    return folder;
+}
+
+void save(QWidget* window, const std::string& name)
+{
+    ASSERT_NE(window, nullptr) << name;
+    QApplication::processEvents();
+    const QPixmap shot = window->grab();
+    ASSERT_FALSE(shot.isNull()) << name;
+    ASSERT_TRUE(shot.save(shots_folder() + "/" + QString::fromStdString(name) + ".png")) << name;
+}
+
+// The value r that makes Int(9 x r) + 1 draw this digit.
+double rnd_for_digit(int digit)
+{
+    return (digit - 0.5) / 9.0;
+}
+
+class Shots : public FourPlateGame {
+protected:
+    void shoot(const std::string& name) { save(game, name); }
+
+    // A key typed where the keyboard focus is, as a player types it.
+    void press(char key)
+    {
+        QWidget* target = game->focusWidget() ? game->focusWidget() : game;
+        QTest::keyClick(target, key);
+    }
+
+    // The rearrange screen's plate, drawn from its four digits.
+    void script_rearrange(int first, int second, bool no_solution_draw)
+    {
+        if (state.current_level == 9 || state.current_level == 11)
+            doubles.random.script({no_solution_draw ? 0.5 : 0.1});
+        for (int digit : {first / 10, first % 10, second / 10, second % 10})
+            doubles.random.script({rnd_for_digit(digit)});
+    }
+    void type_into(const char* box, const char* text)
+    {
+        QTest::keyClicks(game->findChild<QLineEdit*>(box), text);
+    }
+};
+
+} // namespace
+
+TEST_F(Shots, DISABLED_ShellWindows)
+{
+    append_history(history_line("Ann Lee", 3, false, 900) + history_line("Bo Day", 8, true, 700));
+    state.known_player_names = {"Ann Lee", "Bo Day"};
+    shell().open_sign_in();
+    save(shell().current_screen(), "sign_in");
+    shell().open_tutorial();
+    save(shell().current_screen(), "tutorial");
+    state.current_level = 3;
+    state.last_game_score = 900;
+    shell().open_score_summary();
+    save(shell().current_screen(), "summary");
+    shell().show_help_topic(17);
+    save(shell().help_viewer(), "help_17");
+    shell().show_about_screen();
+    save(shell().about_screen(), "about");
+    shell().show_goodbye_screen();
+    save(shell().goodbye_screen(), "goodbye");
+}
+
+TEST_F(Shots, DISABLED_Promotion)
+{
+    std::string lines;
+    for (int i = 0; i < 10; ++i)
+        lines += history_line("Ann Lee", 2, false, 790);
+    append_history(lines + history_line("Ann Lee", 2, false, 900));
+    state.current_level = 2;
+    state.last_game_score = 900;
+    shell().open_score_summary();
+    save(shell().current_screen(), "summary_promotion");
+}
+
+TEST_F(Shots, DISABLED_LevelOne)
+{
+    open_level<license_level_two>(1);
+    shoot("level1_load");
+    // 26 / 93 match: 2 x 6 = 9 + 3.
+    doubles.random.script({rnd_for(26), 0.75, rnd_for(93)});
+    click_start();
+    tick(0.1);
+    shoot("level1_problem");
+    click("match_command(0)");
+    shoot("level1_right");
+    tick(0.1);
+    doubles.random.script({rnd_for(26), 0.75, rnd_for(93)});
+    click_start();
+    tick(0.1);
+    click("match_command(1)");
+    shoot("level1_wrong");
+    tick(0.1);
+    for (int i = 0; i < 8; ++i) {
+        doubles.random.script({rnd_for(23), 0.25, rnd_for(18)});
+        click_start();
+        tick(0.1);
+        click("match_command(1)");
+        tick(0.1);
+    }
+    shoot("level1_game_over");
+}
+
+TEST_F(Shots, DISABLED_FourPlates)
+{
+    open(2);
+    shoot("four_load");
+    pose(level2_plates);
+    shoot("four_problem_level2");
+    click_plate(1);
+    shoot("four_right");
+    tick(0.05);
+    pose(level2_plates);
+    click_plate(0);
+    shoot("four_wrong");
+    ticks2(21);
+    shoot("four_reveal");
+}
+
+TEST_F(Shots, DISABLED_FourPlatesLevel5NoSolution)
+{
+    open(5);
+    pose(level5_no_solution);
+    doubles.clock.advance(31);
+    tick(0);
+    shoot("four5_hint");
+    click_plate(0);
+    ticks2(21);
+    shoot("four5_reveal_no_solution");
+    tick(0.1);
+    pose(level4_plates);
+    click_plate(2);
+    shoot("four5_right_after_no_solution");
+}
+
+TEST_F(Shots, DISABLED_Combat)
+{
+    state.set_game_kind(GameKind::combat);
+    open(5);
+    shoot("combat_load");
+    pose(level4_plates);
+    shoot("combat_open");
+    press('q');
+    run_ticks(1);
+    shoot("combat_q_turn");
+    click_plate(0);
+    shoot("combat_q_wrong");
+    run_ticks(21);
+    shoot("combat_steal_offered");
+    press('p');
+    run_ticks(1);
+    shoot("combat_p_steal_turn");
+    click_plate(2);
+    shoot("combat_p_right");
+    run_ticks(12);
+    shoot("combat_settled");
+    // A turn that runs out, then the steal that lapses.
+    script(level4_plates);
+    click_start();
+    run_ticks(1);
+    press('p');
+    run_ticks(80);
+    shoot("combat_timeout");
+    run_ticks(170);
+    shoot("combat_steal_lapsed");
+    // P wins with right answers.
+    for (int i = 0; i < 8 && !game->board_up(); ++i) {
+        script(level4_plates);
+        click_start();
+        run_ticks(1);
+        press('p');
+        run_ticks(1);
+        click_plate(2);
+        run_ticks(12);
+    }
+    shoot("combat_winner");
+}
+
+TEST_F(Shots, DISABLED_Rearrange)
+{
+    open_level<license_level_8>(8);
+    shoot("rearrange_load");
+    script_rearrange(46, 88, false);
+    click_start();
+    tick(0.1);
+    shoot("rearrange_problem");
+    type_into("input_text_one", "48");
+    type_into("input_text_two", "86");
+    shoot("rearrange_typed");
+    click("ok_command");
+    shoot("rearrange_right");
+    tick(0.1);
+    script_rearrange(13, 56, false);
+    click_start();
+    tick(0.1);
+    doubles.clock.advance(31);
+    tick(0);
+    shoot("rearrange_hint");
+    type_into("input_text_one", "11");
+    type_into("input_text_two", "11");
+    click("ok_command");
+    shoot("rearrange_wrong");
+    run_ticks(21);
+    shoot("rearrange_reveal");
+}
+
+TEST_F(Shots, DISABLED_RearrangeTwoMatches)
+{
+    open_level<license_level_8>(11);
+    script_rearrange(11, 23, false);
+    click_start();
+    tick(0.1);
+    shoot("rearrange11_problem");
+    click("no_solution_command");
+    run_ticks(21);
+    shoot("rearrange11_reveal_two_formulas");
+    run_ticks(1);
+    script_rearrange(11, 13, true);
+    click_start();
+    tick(0.1);
+    click("ok_command");
+    run_ticks(21);
+    shoot("rearrange11_reveal_no_solution");
+}
