@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -443,6 +444,36 @@ INSTANTIATE_TEST_SUITE_P(Keys, EnterOnOk,
                          ::testing::Values(EnterKey{"return", Qt::Key_Return, Qt::NoModifier},
                                            EnterKey{"keypad_enter", Qt::Key_Enter, Qt::KeypadModifier}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Regression: the focus that jumps to "OK" after the second number wears the
+// focus frame that a Tab there draws, so the player sees that Enter answers.
+TEST_F(RearrangeGame, FocusJumpToOkShowsTheFrameThatTabShows)
+{
+    open(8);
+    // Only the active window's focus is drawn.
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+    pose(plate_46_88);
+    QWidget* ok = widget("ok_command");
+    const QImage unfocused = ok->grab().toImage();
+
+    type("8684");
+    ASSERT_EQ(focus(), ok);
+    const QImage jumped = ok->grab().toImage();
+
+    // The same button reached by Tab from the right box, on the next problem.
+    QTest::keyClick(focus(), Qt::Key_Return);
+    tick(0.05);
+    pose(plate_46_88);
+    type("868");
+    ASSERT_EQ(focus(), box(1));
+    QTest::keyClick(focus(), Qt::Key_Tab);
+    ASSERT_EQ(focus(), ok);
+    const QImage tabbed = ok->grab().toImage();
+
+    ASSERT_TRUE(tabbed != unfocused) << "Tab draws no focus frame to compare with";
+    EXPECT_TRUE(jumped == tabbed) << "the jump to \"OK\" looks unlike a Tab there";
+}
 
 // Regression: pasted text cannot bring a line break into a box.
 TEST_F(RearrangeGame, PastedLineBreaksAreDropped)
