@@ -329,6 +329,13 @@ TEST_P(WorkedPlates, RightInEitherOrderAndRevealedAfterAWrongAnswer)
     EXPECT_EQ(text("start_label"), "Next Problem");
     EXPECT_FALSE(screen->problem_active());
     EXPECT_EQ(screen->total_score(), 234);
+
+    // Regression: the next problem takes the whole reveal away, the second
+    // formula of levels 10 and 11 included.
+    pose(c.plate);
+    for (const char* gone : {"correct_plate_label", "plate_picture(1)",
+                             "correct_answer_explanation_one", "correct_answer_explanation_two"})
+        EXPECT_FALSE(shown(gone)) << gone;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -373,6 +380,28 @@ TEST_F(RearrangeGame, SecondCharacterOfABoxMovesTheFocusOn)
     EXPECT_EQ(focus(), box(1));
     EXPECT_FALSE(shown("correct_image"));
     EXPECT_FALSE(shown("incorrect_image"));
+}
+
+// Regression: a third character typed back into the right box does not send the
+// focus on to "OK" again; only a text of exactly two characters does.
+TEST_F(RearrangeGame, ThirdCharacterInTheRightBoxKeepsTheFocusThere)
+{
+    open(8);
+    pose(plate_46_88);
+    type("1234");
+    ASSERT_EQ(focus(), widget("ok_command"));
+    QTest::mouseClick(box(1), Qt::LeftButton, Qt::NoModifier, QPoint(box(1)->width() - 2, 20));
+    ASSERT_EQ(focus(), box(1));
+    type("5");
+    EXPECT_EQ(box(1)->text(), "345");
+    EXPECT_EQ(focus(), box(1));
+    type("6");
+    EXPECT_EQ(box(1)->text(), "3456");
+    EXPECT_EQ(focus(), box(1));
+    QTest::keyClick(focus(), Qt::Key_Backspace);
+    QTest::keyClick(focus(), Qt::Key_Backspace);
+    EXPECT_EQ(box(1)->text(), "34");
+    EXPECT_EQ(focus(), widget("ok_command"));
 }
 
 // Regression: a character made of two UTF-16 units counts once towards the two.
@@ -519,6 +548,14 @@ TEST_P(TypedAnswers, AreJudgedByTheirCodeAndPlayGoesOn)
     EXPECT_EQ(box(0)->text(), c.one);
     EXPECT_EQ(box(1)->text(), c.two);
     EXPECT_TRUE(box(0)->isReadOnly());
+    // Regression: after the answer neither box takes another character, the
+    // right one included, whether the answer was right or wrong.
+    for (int side = 0; side < 2; ++side) {
+        QTest::mouseClick(box(side), Qt::LeftButton);
+        type_into(box(side), U'7');
+    }
+    EXPECT_EQ(box(0)->text(), c.one);
+    EXPECT_EQ(box(1)->text(), c.two);
     EXPECT_EQ(shown("correct_image"), c.right);
     EXPECT_EQ(shown("incorrect_image"), !c.right);
     if (c.right) {
