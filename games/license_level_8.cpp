@@ -254,8 +254,13 @@ void license_level_8::box_one_changed()
 
 void license_level_8::box_two_changed()
 {
-    if (character_count(input_text_two_->text()) == 2)
-        ok_command_->setFocus();
+    if (character_count(input_text_two_->text()) != 2)
+        return;
+    // A keyboard move like Tab, and drawn like one: the style frames the
+    // focus only once the window has seen the keyboard move it, and without
+    // the frame nothing shows that Enter now answers.
+    window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    ok_command_->setFocus(Qt::TabFocusReason);
 }
 
 void license_level_8::reset_boxes()

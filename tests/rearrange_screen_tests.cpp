@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -328,6 +329,13 @@ TEST_P(WorkedPlates, RightInEitherOrderAndRevealedAfterAWrongAnswer)
     EXPECT_EQ(text("start_label"), "Next Problem");
     EXPECT_FALSE(screen->problem_active());
     EXPECT_EQ(screen->total_score(), 234);
+
+    // Regression: the next problem takes the whole reveal away, the second
+    // formula of levels 10 and 11 included.
+    pose(c.plate);
+    for (const char* gone : {"correct_plate_label", "plate_picture(1)",
+                             "correct_answer_explanation_one", "correct_answer_explanation_two"})
+        EXPECT_FALSE(shown(gone)) << gone;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -372,6 +380,28 @@ TEST_F(RearrangeGame, SecondCharacterOfABoxMovesTheFocusOn)
     EXPECT_EQ(focus(), box(1));
     EXPECT_FALSE(shown("correct_image"));
     EXPECT_FALSE(shown("incorrect_image"));
+}
+
+// Regression: a third character typed back into the right box does not send the
+// focus on to "OK" again; only a text of exactly two characters does.
+TEST_F(RearrangeGame, ThirdCharacterInTheRightBoxKeepsTheFocusThere)
+{
+    open(8);
+    pose(plate_46_88);
+    type("1234");
+    ASSERT_EQ(focus(), widget("ok_command"));
+    QTest::mouseClick(box(1), Qt::LeftButton, Qt::NoModifier, QPoint(box(1)->width() - 2, 20));
+    ASSERT_EQ(focus(), box(1));
+    type("5");
+    EXPECT_EQ(box(1)->text(), "345");
+    EXPECT_EQ(focus(), box(1));
+    type("6");
+    EXPECT_EQ(box(1)->text(), "3456");
+    EXPECT_EQ(focus(), box(1));
+    QTest::keyClick(focus(), Qt::Key_Backspace);
+    QTest::keyClick(focus(), Qt::Key_Backspace);
+    EXPECT_EQ(box(1)->text(), "34");
+    EXPECT_EQ(focus(), widget("ok_command"));
 }
 
 // Regression: a character made of two UTF-16 units counts once towards the two.
@@ -444,6 +474,36 @@ INSTANTIATE_TEST_SUITE_P(Keys, EnterOnOk,
                                            EnterKey{"keypad_enter", Qt::Key_Enter, Qt::KeypadModifier}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Regression: the focus that jumps to "OK" after the second number wears the
+// focus frame that a Tab there draws, so the player sees that Enter answers.
+TEST_F(RearrangeGame, FocusJumpToOkShowsTheFrameThatTabShows)
+{
+    open(8);
+    // Only the active window's focus is drawn.
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+    pose(plate_46_88);
+    QWidget* ok = widget("ok_command");
+    const QImage unfocused = ok->grab().toImage();
+
+    type("8684");
+    ASSERT_EQ(focus(), ok);
+    const QImage jumped = ok->grab().toImage();
+
+    // The same button reached by Tab from the right box, on the next problem.
+    QTest::keyClick(focus(), Qt::Key_Return);
+    tick(0.05);
+    pose(plate_46_88);
+    type("868");
+    ASSERT_EQ(focus(), box(1));
+    QTest::keyClick(focus(), Qt::Key_Tab);
+    ASSERT_EQ(focus(), ok);
+    const QImage tabbed = ok->grab().toImage();
+
+    ASSERT_TRUE(tabbed != unfocused) << "Tab draws no focus frame to compare with";
+    EXPECT_TRUE(jumped == tabbed) << "the jump to \"OK\" looks unlike a Tab there";
+}
+
 // Regression: pasted text cannot bring a line break into a box.
 TEST_F(RearrangeGame, PastedLineBreaksAreDropped)
 {
@@ -488,6 +548,14 @@ TEST_P(TypedAnswers, AreJudgedByTheirCodeAndPlayGoesOn)
     EXPECT_EQ(box(0)->text(), c.one);
     EXPECT_EQ(box(1)->text(), c.two);
     EXPECT_TRUE(box(0)->isReadOnly());
+    // Regression: after the answer neither box takes another character, the
+    // right one included, whether the answer was right or wrong.
+    for (int side = 0; side < 2; ++side) {
+        QTest::mouseClick(box(side), Qt::LeftButton);
+        type_into(box(side), U'7');
+    }
+    EXPECT_EQ(box(0)->text(), c.one);
+    EXPECT_EQ(box(1)->text(), c.two);
     EXPECT_EQ(shown("correct_image"), c.right);
     EXPECT_EQ(shown("incorrect_image"), !c.right);
     if (c.right) {
