@@ -30,8 +30,8 @@ constexpr int ten_problem_game_length = 10;
 // The board cheers a second after it comes up and leaves after four.
 constexpr int board_cheer_tick = 10;
 constexpr int board_hide_tick = 40;
-// The pressed look goes only when the pointer leaves the image leftwards or
-// upwards: the limit was set far beyond the image on purpose.
+// The pressed look goes only when the pointer leaves the tile leftwards or
+// upwards: the limit was set far beyond the tile on purpose.
 constexpr int pressed_look_limit = 600;
 
 const QColor start_caption_colour(255, 255, 0);
@@ -284,8 +284,10 @@ bool GameScreen::start_tile_event(QObject* watched, QEvent* event)
         }
         return true;
     case QEvent::MouseMove: {
+        // Measured from the tile, the backdrop that the image and the caption
+        // lie on, as the press may have been anywhere on it.
         const QPoint at = tile_part->mapTo(client_, static_cast<QMouseEvent*>(event)->position().toPoint()) -
-                          start_image_->pos();
+                          start_background_panel_->pos();
         if (at.x() < 0 || at.y() < 0 || at.x() > pressed_look_limit || at.y() > pressed_look_limit)
             start_dark_->hide();
         return true;

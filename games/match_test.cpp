@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -131,19 +132,27 @@ constexpr bool is_plate_number(int n)
     return n >= smallest_plate_number && n <= largest_plate_number;
 }
 
-constexpr int table_index(int first, int second)
-{
-    return (first - smallest_plate_number) * plate_number_span + second - smallest_plate_number;
-}
+// match_count of every ordered pair of plate numbers, equal pairs included,
+// worked out by the compiler. A compiler bounds the work of one constant
+// expression (Clang 14 at 1,048,576 evaluation steps unless told otherwise)
+// and a walk costs it some 450 steps, so the whole table as one expression
+// would take nearly 4 million. Each row is therefore a constant expression of
+// its own, at most about 50,000 steps, and the table only gathers the
+// finished rows. The program reads the finished table; no problem pays for it.
+using MatchCountRow = std::array<std::uint8_t, plate_number_span>;
 
-// match_count of every ordered pair of plate numbers, equal pairs included.
-constexpr auto match_count_table = [] {
-    std::array<std::uint8_t, plate_number_span * plate_number_span> table{};
-    for (int first = smallest_plate_number; first <= largest_plate_number; ++first)
-        for (int second = smallest_plate_number; second <= largest_plate_number; ++second)
-            table[table_index(first, second)] = static_cast<std::uint8_t>(count_by_walking(first, second));
-    return table;
+template <int first>
+constexpr MatchCountRow match_count_row = [] {
+    MatchCountRow row{};
+    for (int second = smallest_plate_number; second <= largest_plate_number; ++second)
+        row[second - smallest_plate_number] = static_cast<std::uint8_t>(count_by_walking(first, second));
+    return row;
 }();
+
+constexpr auto match_count_table = []<std::size_t... offset>(std::index_sequence<offset...>) {
+    return std::array<MatchCountRow, plate_number_span>{
+        match_count_row<smallest_plate_number + static_cast<int>(offset)>...};
+}(std::make_index_sequence<plate_number_span>{});
 
 // Every number in a formula carries its own sign blank and every operator its
 // two blanks, so two blanks stand between an operator and the next number.
@@ -246,7 +255,7 @@ MatchResult find_matches(int first, int second)
 MatchCount count_matches(int first, int second)
 {
     const int count = is_plate_number(first) && is_plate_number(second)
-                          ? match_count_table[table_index(first, second)]
+                          ? match_count_table[first - smallest_plate_number][second - smallest_plate_number]
                           : count_by_walking(first, second);
     return {count > 0, count};
 }

@@ -26,8 +26,7 @@ const char* const level_captions[] = {
     "Level 8 - One plate game, must re-arrange numbers to form a match.",
     "Level 9 - One plate game, must re-arrange numbers to form a match / \"No Solution\" button.",
     "Level 10 - One plate game, must re-arrange numbers to form two or more matches.",
-    "Level 11 - One plate game, must re-arrange numbers to form two or more matches / \"No "
-    "solution\" button.",
+    "Level 11 - One plate game, must re-arrange numbers to form two or more matches / \"No solution\" button.",
 };
 
 constexpr int hint_item_count = 13;

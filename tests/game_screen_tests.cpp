@@ -613,21 +613,41 @@ TEST_F(Level1Game, ShowScoresLeavesWithoutTheQuitQuestion)
 
 // --- Pressed look -----------------------------------------------------------------------------
 
-TEST_F(Level1Game, PressedLookGoesOnlyWhenDraggedLeftOrUp)
+struct PressedDrag {
+    const char* name;
+    QPoint to; // where the pointer is dragged, in the tile's own pixels
+    bool still_pressed;
+};
+
+class PressedLook : public Level1Game, public ::testing::WithParamInterface<PressedDrag> {};
+
+// Pressed on the image, the look stays however far the pointer goes right or
+// down within the limit of 600, and goes once it leaves the tile leftwards or
+// upwards.
+TEST_P(PressedLook, GoesOnlyWhenDraggedOffTheTileLeftOrUp)
 {
     open();
     QLabel* start = label("start_image");
+    QWidget* backdrop = widget("start_background_panel");
+    script_plate(23, 18, false); // for the release, which starts when it is on the tile
     QTest::mousePress(start, Qt::LeftButton, {}, QPoint(20, 20));
-    EXPECT_TRUE(shown("start_dark"));
-    QMouseEvent right_down(QEvent::MouseMove, QPointF(500, 500), start->mapToGlobal(QPointF(500, 500)),
-                           Qt::NoButton, Qt::LeftButton, {});
-    QApplication::sendEvent(start, &right_down);
-    EXPECT_TRUE(shown("start_dark"));
-    QMouseEvent left(QEvent::MouseMove, QPointF(-1, 20), start->mapToGlobal(QPointF(-1, 20)),
-                     Qt::NoButton, Qt::LeftButton, {});
-    QApplication::sendEvent(start, &left);
-    EXPECT_FALSE(shown("start_dark"));
+    ASSERT_TRUE(shown("start_dark"));
+    // The pressed widget keeps the pointer while the button is down, wherever it goes.
+    const QPoint to = start->mapFrom(backdrop->parentWidget(), backdrop->mapToParent(GetParam().to));
+    QTest::mouseMove(start, to);
+    EXPECT_EQ(shown("start_dark"), GetParam().still_pressed);
+    QTest::mouseRelease(start, Qt::LeftButton, {}, to);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Drags, PressedLook,
+    ::testing::Values(PressedDrag{"far_right_and_down", {500, 500}, true},
+                      PressedDrag{"onto_the_backdrop_left_of_the_image", {10, 60}, true},
+                      PressedDrag{"to_the_tiles_top_left_corner", {0, 0}, true},
+                      PressedDrag{"off_the_tile_leftwards", {-1, 60}, false},
+                      PressedDrag{"off_the_tile_upwards", {60, -1}, false},
+                      PressedDrag{"beyond_the_limit_rightwards", {601, 20}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct TilePress {
     const char* name;
@@ -638,6 +658,8 @@ class StartTile : public Level1Game, public ::testing::WithParamInterface<TilePr
 
 // Regression: the start button is drawn as one tile; a press on its caption
 // or its backdrop acts as a press on the image, pressed look and all.
+// Regression: the pressed look went at the first move after a press on the
+// caption or the backdrop left of the image (the drag was measured from the image).
 TEST_P(StartTile, PressAnywhereOnTheTileStarts)
 {
     open();
@@ -650,7 +672,9 @@ TEST_P(StartTile, PressAnywhereOnTheTileStarts)
     const QPoint local = target->mapFromParent(backdrop->mapToParent(GetParam().at));
     QTest::mousePress(target, Qt::LeftButton, {}, local);
     EXPECT_TRUE(shown("start_dark"));
-    QTest::mouseRelease(target, Qt::LeftButton, {}, local);
+    QTest::mouseMove(target, local + QPoint(2, 2));
+    EXPECT_TRUE(shown("start_dark"));
+    QTest::mouseRelease(target, Qt::LeftButton, {}, local + QPoint(2, 2));
     EXPECT_EQ(screen->problem_number(), 1);
     EXPECT_TRUE(shown("plate_picture(0)"));
     EXPECT_FALSE(shown("start_background_panel"));
@@ -658,6 +682,7 @@ TEST_P(StartTile, PressAnywhereOnTheTileStarts)
 
 INSTANTIATE_TEST_SUITE_P(Places, StartTile,
                          ::testing::Values(TilePress{"on_the_caption", {55, 20}},
+                                           TilePress{"on_the_backdrop_left_of_the_image", {10, 60}},
                                            TilePress{"on_the_backdrop_corner", {100, 80}},
                                            TilePress{"on_the_image", {58, 61}}),
                          [](const auto& info) { return std::string(info.param.name); });
