@@ -72,6 +72,10 @@ HistoryResult failure(const std::string& path, const std::string& what, int erro
     return failure_because(path, what, reason(error_number), consequence);
 }
 
+// Put at the end of a last line left without its line end, before that
+// line end; see append_record_to_file.
+constexpr std::string_view cut_off_marker = "#CUT#";
+
 const std::string not_saved = "The score of this game was not saved. You can go on playing.";
 const std::string nothing_saved = "Games you finish will not be saved. You can go on playing.";
 
@@ -585,7 +589,8 @@ const char* read_record_quickly(const char*, GameRecordView&)
 
 // Hands every record among the lines from p to end to on_record; the lines
 // must be followed as lookahead_bytes says. Answers where the unfinished line
-// starts, which is end when at_end says there is no more to come.
+// starts; when at_end says the file ends there, that line is the file's last
+// and has no line end, and it is passed over (answers end).
 template <typename OnRecord>
 [[gnu::always_inline]] inline const char* take_records(const char* p, const char* const end, bool at_end, GameRecordView& record,
                          std::string& scratch, OnRecord& on_record)
@@ -601,13 +606,10 @@ template <typename OnRecord>
             continue;
         }
         const char* const line_end = line_ends.next(p);
-        if (line_end == end) {
-            if (!at_end)
-                return p;
-            if (p != end && read_record(p, end, record, scratch))
-                on_record(record);
-            return end;
-        }
+        // A last line without its line end is never taken: it may be a
+        // record cut short.
+        if (line_end == end)
+            return at_end ? end : p;
         if (line_end != p && read_record(p, line_end, record, scratch))
             on_record(record);
         // On past the line end, and past the LF of a CR LF at once; any
@@ -753,13 +755,14 @@ void close_off(char* end)
 }
 
 // Goes through the blocks and lets take_lines go through their lines.
-// take_lines(begin, end, at_end) handles every line that ends before end
-// (every line, the last one without its line end included, when at_end) and
-// answers where the unfinished line starts. That line is put in front of the
-// next block (or, when it is longer than the room there, joined with the
-// next block in a buffer of its own). A line that outgrows
-// reading.longest_line is dropped as it comes in, so no more than that is
-// ever held. Answers 0 or the errno of a failed read.
+// take_lines(begin, end, at_end) handles every line that ends before end and
+// answers where the unfinished line starts; at_end is set only once there
+// are no more bytes to read (a read answered none), never at the end of a
+// block, so the unfinished line is then the file's last, without its line
+// end. Otherwise that line is put in front of the next block (or, when it is
+// longer than the room there, joined with the next block in a buffer of its
+// own). A line that outgrows reading.longest_line is dropped as it comes in,
+// so no more than that is ever held. Answers 0 or the errno of a failed read.
 template <typename Blocks, typename TakeLines>
 int go_through_blocks(Blocks& blocks, std::size_t largest, TakeLines&& take_lines)
 {
@@ -1055,18 +1058,27 @@ HistoryResult append_record_to_file(const std::string& path, const GameRecord& r
     if (::fstat(file.get(), &info) != 0)
         return failure(path, "could not be written", errno, not_saved);
 
-    // A game that crashed while writing may have left its line without its
-    // end; finish that line first so this record is not glued onto it.
-    std::string_view prefix;
+    // A copy of the game killed while writing may have left part of a record
+    // without its line end. Ended as it is, a cut in its last field would read
+    // as a game with a wrong value ("1000" cut to "10"), so it is closed off
+    // as a damaged line first. Every record's line ends with a digit, the last
+    // of its hint delay; cut_off_marker ends with '#' and holds no line end,
+    // so the cut line ends with '#' whatever part of a record it holds, and
+    // never reads as one. A last line ended by a lone CR is whole (a lone CR
+    // ends a line); its LF makes the CR LF complete.
+    std::string text;
     if (can_read && info.st_size > 0) {
         char last = '\n';
-        if (::pread(file.get(), &last, 1, info.st_size - 1) == 1 && last != '\n')
-            prefix = last == '\r' ? "\n" : "\r\n";
+        if (::pread(file.get(), &last, 1, info.st_size - 1) == 1 && last != '\n') {
+            if (last != '\r')
+                text += cut_off_marker;
+            text += last == '\r' ? "\n" : "\r\n";
+        }
     }
 
     // One write for the whole record: another copy of the game appending at
     // the same moment cannot land inside the line.
-    const std::string text = std::string(prefix) + line;
+    text += line;
     std::size_t written = 0;
     if (const int error = write_all(write, file.get(), text, written)) {
         take_back(file.get(), info.st_size, written);

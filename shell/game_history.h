@@ -59,9 +59,10 @@ long write_to_file(int fd, const char* data, std::size_t size);
 
 // Appends one record with a single write, so two copies of the game finishing
 // at once cannot mix their lines. A last line left without its line end (a
-// crash while writing) gets it first, so the new record stands on its own.
-// A write that fails part way is taken back: the file is left as it was, so
-// a cut record can never be completed into a game with wrong values later.
+// copy of the game killed while writing) is closed off first so that it reads
+// as a damaged line: whatever part of a record it holds, it can never read as
+// a game, and the new record stands on a line of its own. A write that fails
+// part way is taken back: the file is left as it was.
 HistoryResult append_record_to_file(const std::string& path, const GameRecord& record,
                                     const HistoryWrite& write = write_to_file);
 
@@ -81,10 +82,12 @@ struct HistoryReading {
 // CR LF or a lone CR (a name never holds a CR: the writer replaces it). Lines
 // that do not read as six fields of the right forms (level 1 to 11, hint delay
 // 5 to 60 in fives or 1000, score within 16 bits) are skipped and left as
-// they are. A UTF-8 byte-order mark at the start is passed over. A missing
-// file reads as an empty one; a path that is not a regular file (a named
-// pipe, a device) is refused rather than read. Names are compared byte for
-// byte and need not be valid UTF-8.
+// they are, and so is a last line without its line end: it is a record still
+// being written, or cut off by a crash, and "1000" cut to "10" would read as
+// a game that was never played. A UTF-8 byte-order mark at the start is
+// passed over. A missing file reads as an empty one; a path that is not a
+// regular file (a named pipe, a device) is refused rather than read. Names
+// are compared byte for byte and need not be valid UTF-8.
 HistoryResult scan_game_history(const std::string& path,
                                 const std::function<void(const GameRecordView&)>& visit,
                                 const HistoryReading& reading = {});
