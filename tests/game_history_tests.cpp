@@ -3,14 +3,20 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -567,6 +573,224 @@ TEST_F(HistoryFolder, TwoProcessesAppendingNeverInterleave)
         ++line_count;
     EXPECT_EQ(line_count, 2 * per_process);
 }
+
+// ---------------------------------------------------------------- another copy of the game
+
+using namespace std::chrono_literals;
+
+// A record with the hint delay 1000 written in two parts, cut inside its hint
+// delay: read as it stands, the first part is a game with a hint delay of 10.
+const std::string first_part = "\"Bo\",\"03-14-2001\",4,#FALSE#,985,10";
+const std::string last_part = "00\r\n";
+
+// Another copy of the game, in a child process that dies with the test's: it
+// takes the file's lock (LOCK_EX as an append does, LOCK_SH as a reading
+// does) and writes `written` at the file's end. Then it either stops, as
+// kill -STOP stops it, holding the lock until the test ends; or it waits
+// `pause`, writes `rest` and ends.
+class OtherCopy {
+public:
+    static constexpr auto stops = std::chrono::milliseconds::zero();
+
+    OtherCopy(int lock, const std::string& written, std::chrono::milliseconds pause = stops,
+              const std::string& rest = {})
+    {
+        int ready[2];
+        if (::pipe(ready) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            const int fd = ::open(game_history_file, O_WRONLY | O_APPEND | O_CLOEXEC);
+            if (fd < 0 || ::flock(fd, lock) != 0 ||
+                ::write(fd, written.data(), written.size()) != static_cast<ssize_t>(written.size()))
+                ::_exit(1);
+            if (pause == stops)
+                ::raise(SIGSTOP);
+            if (::write(ready[1], "", 1) != 1)
+                ::_exit(1);
+            std::this_thread::sleep_for(pause);
+            ::_exit(::write(fd, rest.data(), rest.size()) == static_cast<ssize_t>(rest.size()) ? 0 : 1);
+        }
+        ::close(ready[1]);
+        if (pause == stops) {
+            int status = 0;
+            ready_ = ::waitpid(pid_, &status, WUNTRACED) == pid_ && WIFSTOPPED(status);
+        } else {
+            char byte = 0;
+            ready_ = ::read(ready[0], &byte, 1) == 1;
+        }
+        ::close(ready[0]);
+    }
+    OtherCopy(const OtherCopy&) = delete;
+    OtherCopy& operator=(const OtherCopy&) = delete;
+    ~OtherCopy() { end(); }
+
+    // Ends it at once, which lets go of its lock.
+    void end()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        pid_ = -1;
+    }
+
+    // The lock is held and the first part written.
+    bool ready() const { return ready_; }
+
+    // Waits for a copy that pauses to end; whether it wrote everything.
+    bool finished()
+    {
+        int status = 0;
+        const bool ended = ::waitpid(pid_, &status, 0) == pid_;
+        pid_ = -1;
+        return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool ready_ = false;
+};
+
+class AppendUnderWayTest : public HistoryFolder, public ::testing::WithParamInterface<bool> {};
+
+// Catches a reading that takes no lock: another copy of the game appending
+// at that moment has written only part of its record, and sign-in would
+// restore a hint delay of 10 instead of 1000 (or, skipping the part, miss
+// the game). The reading waits for the append and sees the record whole.
+TEST_P(AppendUnderWayTest, ReadingSeesTheRecordWhole)
+{
+    write_file(good_line);
+    HistoryReading reading;
+    if (GetParam())
+        reading.read_ahead_from = 0;
+    OtherCopy appending(LOCK_EX, first_part, 300ms, last_part);
+    ASSERT_TRUE(appending.ready());
+
+    const std::vector<GameRecord> records = scan(game_history_file, reading);
+
+    EXPECT_TRUE(appending.finished());
+    EXPECT_EQ(listing(records), listing({record("Ann"), record("Bo", 985, 4, false, 1000)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Readings, AppendUnderWayTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "ReadAhead" : "InTurn"; });
+
+// Catches a reading that holds the file's lock while it goes through the
+// records: a copy of the game ending a game meanwhile would wait for it, and
+// copies that read one after the other would keep every append waiting.
+TEST_F(HistoryFolder, AppendDuringAReadingIsNotHeldUp)
+{
+    write_file(good_line + good_line);
+    std::chrono::steady_clock::duration took{};
+    bool appended = false;
+    int records = 0;
+    scan_game_history(game_history_file, [&](const GameRecordView&) {
+        if (records++ != 0)
+            return;
+        const auto started = std::chrono::steady_clock::now();
+        const pid_t child = ::fork();
+        if (child == 0)
+            ::_exit(append_record_to_file(game_history_file, record("Bo")).ok() ? 0 : 1);
+        int status = 0;
+        appended = ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        took = std::chrono::steady_clock::now() - started;
+    });
+    EXPECT_TRUE(appended);
+    EXPECT_LT(took, history_lock_wait / 2);
+    EXPECT_EQ(records, 2) << "the reading is of the file as it was when it started";
+    EXPECT_EQ(scan().size(), 3u);
+}
+
+struct StoppedCopyCase {
+    const char* label;
+    int lock;                 // the lock the stopped copy holds
+    const char* written;      // what it wrote before it stopped
+    bool waits;       // whether the work waits the whole history_lock_wait
+    void (*work)();   // what the test's copy of the game does, with what must come of it at once
+    void (*then)();   // what must come of it once the stopped copy has ended, or nullptr
+};
+
+void PrintTo(const StoppedCopyCase& c, std::ostream* out) { *out << c.label; }
+
+class StoppedCopyTest : public HistoryFolder, public ::testing::WithParamInterface<StoppedCopyCase> {};
+
+// Catches a copy of the game that freezes because another copy was stopped
+// (kill -STOP) while it held the file's lock, and one that then reads the
+// stopped copy's half record as a game. Past history_lock_wait it goes on
+// without the lock; a reading does not wait for another reading at all.
+TEST_P(StoppedCopyTest, GoesOnWithinTheWait)
+{
+    write_file(good_line);
+    OtherCopy stopped(GetParam().lock, GetParam().written);
+    ASSERT_TRUE(stopped.ready());
+
+    const auto started = std::chrono::steady_clock::now();
+    {
+        const BoundedRun bounded(10, std::size_t{256} << 20);
+        GetParam().work();
+    }
+    const auto took = std::chrono::steady_clock::now() - started;
+    stopped.end();
+    if (GetParam().then)
+        GetParam().then();
+
+    EXPECT_LT(took, history_lock_wait + 2s);
+    if (GetParam().waits)
+        EXPECT_GE(took, history_lock_wait) << "the lock was not waited for";
+    else
+        EXPECT_LT(took, history_lock_wait / 2) << "a reading waited for another reading";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Work, StoppedCopyTest,
+    ::testing::Values(
+        // Sign-in's restore of a returning player reads this way.
+        StoppedCopyCase{"Reading", LOCK_EX, first_part.c_str(), true,
+                        [] { EXPECT_EQ(listing(scan_records()), listing({record("Ann")})); }, nullptr},
+        StoppedCopyCase{"KnownNames", LOCK_EX, first_part.c_str(), true,
+                        [] {
+                            std::vector<std::string> names;
+                            EXPECT_TRUE(collect_known_player_names(game_history_file, names).ok());
+                            EXPECT_EQ(names, std::vector<std::string>{"Ann"});
+                        },
+                        nullptr},
+        StoppedCopyCase{"ScoreSummary", LOCK_EX, first_part.c_str(), true,
+                        [] {
+                            const SummaryReading read = read_score_summary(game_history_file, {"Bo", 4, false});
+                            EXPECT_TRUE(read.result.ok());
+                            EXPECT_EQ(read.summary.game_count(), 0);
+                        },
+                        nullptr},
+        StoppedCopyCase{"StartUp", LOCK_EX, first_part.c_str(), true,
+                        [] {
+                            PlatformDoubles doubles;
+                            Platform platform = doubles.platform();
+                            ProgramState state;
+                            prepare_game_history(state, platform);
+                            EXPECT_EQ(state.known_player_names, std::vector<std::string>{"Ann"});
+                            EXPECT_TRUE(doubles.dialogs.shown.empty());
+                        },
+                        nullptr},
+        StoppedCopyCase{"GameEnd", LOCK_EX, first_part.c_str(), true,
+                        [] {
+                            PlatformDoubles doubles;
+                            Platform platform = doubles.platform();
+                            ProgramState state;
+                            state.set_defaults();
+                            state.player_name = "Cy";
+                            append_game_record(state, platform, 700);
+                            EXPECT_TRUE(doubles.dialogs.shown.empty());
+                        },
+                        [] {
+                            std::vector<std::string> names;
+                            EXPECT_TRUE(collect_known_player_names(game_history_file, names).ok());
+                            EXPECT_EQ(names, (std::vector<std::string>{"Ann", "Cy"}));
+                        }},
+        StoppedCopyCase{"ReadingBesideAStoppedReading", LOCK_SH, "", false,
+                        [] { EXPECT_EQ(listing(scan_records()), listing({record("Ann")})); }, nullptr}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 // ---------------------------------------------------------------- the game's end
 
