@@ -4,9 +4,11 @@
 #include <array>
 #include <bit>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -55,6 +57,33 @@ private:
     int fd_;
 };
 
+// Takes the file's lock, shared (LOCK_SH) or exclusive (LOCK_EX), when it
+// comes within history_lock_wait; answers whether it holds it. A copy of the
+// game that is stopped while it holds the lock must not hold this one up for
+// good, so past the wait the caller goes on without the lock, as it does on
+// a file system that has no locks. The lock goes with the descriptor's close.
+bool lock_within_wait(int fd, int operation)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point give_up = Clock::now() + history_lock_wait;
+    // Often at first, as the lock is held only for moments; then every 25 ms,
+    // for a copy that is slow to let go.
+    std::chrono::milliseconds pause{1};
+    for (;;) {
+        if (::flock(fd, operation | LOCK_NB) == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK)
+            return false;
+        const Clock::time_point now = Clock::now();
+        if (now >= give_up)
+            return false;
+        std::this_thread::sleep_for(std::min<Clock::duration>(pause, give_up - now));
+        pause = std::min(pause * 2, std::chrono::milliseconds{25});
+    }
+}
+
 std::string reason(int error_number)
 {
     return std::error_code(error_number, std::generic_category()).message();
@@ -71,6 +100,10 @@ HistoryResult failure(const std::string& path, const std::string& what, int erro
 {
     return failure_because(path, what, reason(error_number), consequence);
 }
+
+// Put at the end of a last line left without its line end, before that
+// line end; see append_record_to_file.
+constexpr std::string_view cut_off_marker = "#CUT#";
 
 const std::string not_saved = "The score of this game was not saved. You can go on playing.";
 const std::string nothing_saved = "Games you finish will not be saved. You can go on playing.";
@@ -585,7 +618,8 @@ const char* read_record_quickly(const char*, GameRecordView&)
 
 // Hands every record among the lines from p to end to on_record; the lines
 // must be followed as lookahead_bytes says. Answers where the unfinished line
-// starts, which is end when at_end says there is no more to come.
+// starts; when at_end says the file ends there, that line is the file's last
+// and has no line end, and it is passed over (answers end).
 template <typename OnRecord>
 [[gnu::always_inline]] inline const char* take_records(const char* p, const char* const end, bool at_end, GameRecordView& record,
                          std::string& scratch, OnRecord& on_record)
@@ -601,13 +635,10 @@ template <typename OnRecord>
             continue;
         }
         const char* const line_end = line_ends.next(p);
-        if (line_end == end) {
-            if (!at_end)
-                return p;
-            if (p != end && read_record(p, end, record, scratch))
-                on_record(record);
-            return end;
-        }
+        // A last line without its line end is never taken: it may be a
+        // record cut short.
+        if (line_end == end)
+            return at_end ? end : p;
         if (line_end != p && read_record(p, line_end, record, scratch))
             on_record(record);
         // On past the line end, and past the LF of a CR LF at once; any
@@ -633,45 +664,53 @@ struct Block {
     void make_room(std::size_t block_size) { storage.resize(room_in_front + block_size + lookahead_bytes + 1); }
     char* bytes() { return storage.data() + room_in_front; }
 
-    // Reads the next bytes of the file into the block.
-    void read_from(int fd, std::size_t block_size)
+    // Reads the next bytes of the file into the block, no more than the
+    // bytes left to read (which it counts down).
+    void read_from(int fd, std::size_t block_size, std::size_t& left)
     {
         ssize_t got = 0;
-        do {
-            got = ::read(fd, bytes(), block_size);
-        } while (got < 0 && errno == EINTR);
+        if (left != 0) {
+            do {
+                got = ::read(fd, bytes(), std::min(block_size, left));
+            } while (got < 0 && errno == EINTR);
+        }
         error = got < 0 ? errno : 0;
         size = got < 0 ? 0 : static_cast<std::size_t>(got);
+        left -= size;
     }
 };
 
-// The blocks of a file, read one after the other when they are asked for.
+// The blocks of a file's first length bytes, read one after the other when
+// they are asked for.
 class BlocksInTurn {
 public:
-    BlocksInTurn(int fd, std::size_t block_size) : fd_(fd), block_size_(block_size)
+    BlocksInTurn(int fd, std::size_t length, std::size_t block_size)
+        : fd_(fd), left_(length), block_size_(block_size)
     {
         block_.make_room(block_size_);
     }
 
     Block& next()
     {
-        block_.read_from(fd_, block_size_);
+        block_.read_from(fd_, block_size_, left_);
         return block_;
     }
 
 private:
     const int fd_;
+    std::size_t left_;
     const std::size_t block_size_;
     Block block_;
 };
 
-// The blocks of a file read by a thread of its own, a few blocks ahead of
-// the one being gone through, so the copying of the file's bytes from the
-// system overlaps the reading of the records before them.
+// The blocks of a file's first length bytes read by a thread of its own, a
+// few blocks ahead of the one being gone through, so the copying of the
+// file's bytes from the system overlaps the reading of the records before
+// them.
 class BlocksReadAhead {
 public:
-    BlocksReadAhead(int fd, std::size_t block_size)
-        : fd_(fd), block_size_(block_size), worker_([this] { run(); })
+    BlocksReadAhead(int fd, std::size_t length, std::size_t block_size)
+        : fd_(fd), left_(length), block_size_(block_size), worker_([this] { run(); })
     {
     }
 
@@ -721,7 +760,7 @@ private:
                 }
             }
             block.make_room(block_size_);
-            block.read_from(fd_, block_size_);
+            block.read_from(fd_, block_size_, left_);
             const bool last = block.size == 0;
             {
                 std::lock_guard lock(mutex_);
@@ -734,6 +773,7 @@ private:
     }
 
     const int fd_;
+    std::size_t left_; // the thread's own
     const std::size_t block_size_;
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -753,13 +793,14 @@ void close_off(char* end)
 }
 
 // Goes through the blocks and lets take_lines go through their lines.
-// take_lines(begin, end, at_end) handles every line that ends before end
-// (every line, the last one without its line end included, when at_end) and
-// answers where the unfinished line starts. That line is put in front of the
-// next block (or, when it is longer than the room there, joined with the
-// next block in a buffer of its own). A line that outgrows
-// reading.longest_line is dropped as it comes in, so no more than that is
-// ever held. Answers 0 or the errno of a failed read.
+// take_lines(begin, end, at_end) handles every line that ends before end and
+// answers where the unfinished line starts; at_end is set only once there
+// are no more bytes to read (a read answered none), never at the end of a
+// block, so the unfinished line is then the file's last, without its line
+// end. Otherwise that line is put in front of the next block (or, when it is
+// longer than the room there, joined with the next block in a buffer of its
+// own). A line that outgrows reading.longest_line is dropped as it comes in,
+// so no more than that is ever held. Answers 0 or the errno of a failed read.
 template <typename Blocks, typename TakeLines>
 int go_through_blocks(Blocks& blocks, std::size_t largest, TakeLines&& take_lines)
 {
@@ -839,21 +880,21 @@ int go_through_blocks(Blocks& blocks, std::size_t largest, TakeLines&& take_line
     }
 }
 
-// Reads the open file in blocks of reading.read_size and lets take_lines go
-// through their lines (go_through_blocks); a long file is read ahead.
+// Reads the open file's first length bytes (or fewer, should the file
+// shrink) in blocks of reading.read_size and lets take_lines go through
+// their lines (go_through_blocks); a long file is read ahead.
 template <typename TakeLines>
-int read_in_blocks(int fd, const HistoryReading& reading, TakeLines&& take_lines)
+int read_in_blocks(int fd, std::size_t length, const HistoryReading& reading, TakeLines&& take_lines)
 {
     // One more than the longest line, so its line end fits in beside it. No
     // block is larger, so a line that lies wholly in one is never too long.
     const std::size_t largest = reading.longest_line + 1;
     const std::size_t block_size = std::clamp<std::size_t>(reading.read_size, 1, largest);
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && static_cast<std::size_t>(info.st_size) >= reading.read_ahead_from) {
-        BlocksReadAhead blocks(fd, block_size);
+    if (length >= reading.read_ahead_from) {
+        BlocksReadAhead blocks(fd, length, block_size);
         return go_through_blocks(blocks, largest, take_lines);
     }
-    BlocksInTurn blocks(fd, block_size);
+    BlocksInTurn blocks(fd, length, block_size);
     return go_through_blocks(blocks, largest, take_lines);
 }
 
@@ -869,10 +910,22 @@ HistoryResult for_each_record(const std::string& path, const HistoryReading& rea
             return {};
         return failure_because(path, "could not be opened for reading", opening.why, cannot_read);
     }
+    // Where the file ends is fixed under its lock, shared with other
+    // readings: an append holds the lock alone while it writes, so the bytes
+    // up to that end are whole records, and they stay as they are (the file
+    // only grows). The lock is let go before the reading, so even a long
+    // reading never holds an append up; what is appended meanwhile is left
+    // to the next reading.
+    const bool locked = lock_within_wait(file.get(), LOCK_SH);
+    struct stat info {};
+    const std::size_t length = ::fstat(file.get(), &info) == 0 ? static_cast<std::size_t>(info.st_size)
+                                                                : std::numeric_limits<std::size_t>::max();
+    if (locked)
+        ::flock(file.get(), LOCK_UN);
 
     std::string scratch;
     GameRecordView record;
-    const int error = read_in_blocks(file.get(), reading, [&](const char* p, const char* end, bool at_end) {
+    const int error = read_in_blocks(file.get(), length, reading, [&](const char* p, const char* end, bool at_end) {
         return take_records(p, end, at_end, record, scratch, on_record);
     });
     if (error)
@@ -1045,28 +1098,38 @@ HistoryResult append_record_to_file(const std::string& path, const GameRecord& r
     if (!file.is_open())
         return failure_because(path, "could not be opened for writing", opening.why, not_saved);
 
-    // Another copy of the game appending now would make the look at the last
-    // byte below see half of its record. Advisory only, and a file system
-    // without locks still gets the record.
-    while (::flock(file.get(), LOCK_EX) != 0 && errno == EINTR) {
-    }
+    // Held alone while the last byte is looked at and the record written, so
+    // no reading sees half of the record and no other append comes in
+    // between. Advisory only; without it (a file system without locks, or
+    // another copy that holds it and does not let go) the record is still
+    // written.
+    lock_within_wait(file.get(), LOCK_EX);
 
     struct stat info {};
     if (::fstat(file.get(), &info) != 0)
         return failure(path, "could not be written", errno, not_saved);
 
-    // A game that crashed while writing may have left its line without its
-    // end; finish that line first so this record is not glued onto it.
-    std::string_view prefix;
+    // A copy of the game killed while writing may have left part of a record
+    // without its line end. Ended as it is, a cut in its last field would read
+    // as a game with a wrong value ("1000" cut to "10"), so it is closed off
+    // as a damaged line first. Every record's line ends with a digit, the last
+    // of its hint delay; cut_off_marker ends with '#' and holds no line end,
+    // so the cut line ends with '#' whatever part of a record it holds, and
+    // never reads as one. A last line ended by a lone CR is whole (a lone CR
+    // ends a line); its LF makes the CR LF complete.
+    std::string text;
     if (can_read && info.st_size > 0) {
         char last = '\n';
-        if (::pread(file.get(), &last, 1, info.st_size - 1) == 1 && last != '\n')
-            prefix = last == '\r' ? "\n" : "\r\n";
+        if (::pread(file.get(), &last, 1, info.st_size - 1) == 1 && last != '\n') {
+            if (last != '\r')
+                text += cut_off_marker;
+            text += last == '\r' ? "\n" : "\r\n";
+        }
     }
 
     // One write for the whole record: another copy of the game appending at
     // the same moment cannot land inside the line.
-    const std::string text = std::string(prefix) + line;
+    text += line;
     std::size_t written = 0;
     if (const int error = write_all(write, file.get(), text, written)) {
         take_back(file.get(), info.st_size, written);

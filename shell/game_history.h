@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -57,11 +58,22 @@ HistoryResult ensure_history_file(const std::string& path);
 using HistoryWrite = std::function<long(int fd, const char* data, std::size_t size)>;
 long write_to_file(int fd, const char* data, std::size_t size);
 
+// How long a reading or an append waits for another copy of the game to let
+// go of the file's lock before it goes on without it. Another copy holds the
+// lock for one append, or for the moment a reading takes to see where the
+// file ends: well under a millisecond each, and only a copy that is stopped
+// or hung keeps it longer. Long enough for a copy slowed down by a busy
+// machine or a slow disk; short enough that the player, whose window waits
+// meanwhile, sees no more than a pause.
+inline constexpr std::chrono::milliseconds history_lock_wait{1500};
+
 // Appends one record with a single write, so two copies of the game finishing
-// at once cannot mix their lines. A last line left without its line end (a
-// crash while writing) gets it first, so the new record stands on its own.
-// A write that fails part way is taken back: the file is left as it was, so
-// a cut record can never be completed into a game with wrong values later.
+// at once cannot mix their lines, under the file's lock, so no reading sees
+// half of it. A last line left without its line end (a copy of the game
+// killed while writing) is closed off first so that it reads as a damaged
+// line: whatever part of a record it holds, it can never read as a game, and
+// the new record stands on a line of its own. A write that fails part way is
+// taken back: the file is left as it was.
 HistoryResult append_record_to_file(const std::string& path, const GameRecord& record,
                                     const HistoryWrite& write = write_to_file);
 
@@ -81,7 +93,12 @@ struct HistoryReading {
 // CR LF or a lone CR (a name never holds a CR: the writer replaces it). Lines
 // that do not read as six fields of the right forms (level 1 to 11, hint delay
 // 5 to 60 in fives or 1000, score within 16 bits) are skipped and left as
-// they are. A UTF-8 byte-order mark at the start is passed over. A missing
+// they are, and so is a last line without its line end: it is a record still
+// being written, or cut off by a crash, and "1000" cut to "10" would read as
+// a game that was never played. The reading takes the file as it is when it
+// starts, its end fixed under the file's lock (shared with other readings,
+// held briefly), so an append by another copy of the game is seen whole or
+// not at all. A UTF-8 byte-order mark at the start is passed over. A missing
 // file reads as an empty one; a path that is not a regular file (a named
 // pipe, a device) is refused rather than read. Names are compared byte for
 // byte and need not be valid UTF-8.

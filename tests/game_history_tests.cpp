@@ -3,26 +3,48 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "doubles/platform_doubles.h"
+#include "scores/matching_games.h"
 #include "shell/game_history.h"
 #include "shell/program_state.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// Every record of the file, read to its end.
+std::vector<GameRecord> scan_records(const std::string& path = game_history_file, const HistoryReading& reading = {})
+{
+    std::vector<GameRecord> records;
+    const HistoryResult result = scan_game_history(
+        path,
+        [&](const GameRecordView& r) {
+            records.push_back({std::string(r.name), std::string(r.date), r.level, r.time_trial, r.score,
+                               r.hint_delay});
+        },
+        reading);
+    EXPECT_TRUE(result.ok()) << result.error;
+    return records;
+}
 
 // Every test runs in a fresh folder of its own, because the game always
 // works on "droad.txt" in the working directory.
@@ -55,16 +77,7 @@ protected:
     static std::vector<GameRecord> scan(const std::string& path = game_history_file,
                                         const HistoryReading& reading = {})
     {
-        std::vector<GameRecord> records;
-        const HistoryResult result = scan_game_history(
-            path,
-            [&](const GameRecordView& r) {
-                records.push_back({std::string(r.name), std::string(r.date), r.level, r.time_trial, r.score,
-                                   r.hint_delay});
-            },
-            reading);
-        EXPECT_TRUE(result.ok()) << result.error;
-        return records;
+        return scan_records(path, reading);
     }
 
     fs::path previous_;
@@ -339,6 +352,32 @@ std::string line_of_length(std::size_t length, char fill, int score)
     return line_of(std::string(length - line_of("", score).size(), fill), score);
 }
 
+// Every way the file is read: in turn or ahead by a second thread (here even
+// a short file), one byte at a time, in blocks of a few bytes, so that every
+// line end and every cut falls on the edge of a block, and in the game's own
+// blocks.
+std::vector<HistoryReading> every_reading()
+{
+    std::vector<HistoryReading> readings;
+    for (const bool ahead : {false, true}) {
+        for (const std::size_t read_size : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7},
+                                            HistoryReading{}.read_size}) {
+            HistoryReading reading;
+            reading.read_size = read_size;
+            if (ahead)
+                reading.read_ahead_from = 0;
+            readings.push_back(reading);
+        }
+    }
+    return readings;
+}
+
+std::string describe(const HistoryReading& reading)
+{
+    return "reading " + std::to_string(reading.read_size) + " bytes at a time" +
+           (reading.read_ahead_from == 0 ? ", read ahead" : "");
+}
+
 struct FileCase {
     const char* label;
     std::string contents;
@@ -354,18 +393,8 @@ class FileContentsTest : public HistoryFolder, public ::testing::WithParamInterf
 TEST_P(FileContentsTest, ReadsTheSameRecordsWhateverTheReadBlocks)
 {
     write_file(GetParam().contents);
-    for (const bool ahead : {false, true}) {
-        for (const std::size_t read_size : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7},
-                                            HistoryReading{}.read_size}) {
-            HistoryReading reading;
-            reading.read_size = read_size;
-            // A long file is read ahead by a second thread; here even a short one.
-            if (ahead)
-                reading.read_ahead_from = 0;
-            EXPECT_EQ(listing(scan(game_history_file, reading)), listing(GetParam().records))
-                << "reading " << read_size << " bytes at a time" << (ahead ? ", read ahead" : "");
-        }
-    }
+    for (const HistoryReading& reading : every_reading())
+        EXPECT_EQ(listing(scan(game_history_file, reading)), listing(GetParam().records)) << describe(reading);
 }
 
 const std::string bom = "\xEF\xBB\xBF";
@@ -378,15 +407,22 @@ INSTANTIATE_TEST_SUITE_P(
                  {record("First", 1), record("Second", 2)}},
         FileCase{"LoneCrs", line_of("A", 1) + "\r" + line_of("B", 2) + "\r" + line_of("C", 3) + "\r",
                  {record("A", 1), record("B", 2), record("C", 3)}},
-        FileCase{"LfThenCr", line_of("A", 1) + "\n\r" + line_of("B", 2), {record("A", 1), record("B", 2)}},
+        FileCase{"LfThenCr", line_of("A", 1) + "\n\r" + line_of("B", 2) + "\n", {record("A", 1), record("B", 2)}},
         FileCase{"CrCrLf", line_of("A", 1) + "\r\r\n" + line_of("B", 2) + "\n", {record("A", 1), record("B", 2)}},
-        FileCase{"EmptyLinesBetween", "\r\n\n" + line_of("A", 1) + "\r\n\r\n\r\r" + line_of("B", 2),
+        FileCase{"EmptyLinesBetween", "\r\n\n" + line_of("A", 1) + "\r\n\r\n\r\r" + line_of("B", 2) + "\r\n",
                  {record("A", 1), record("B", 2)}},
-        FileCase{"LastLineWithoutItsEnd", line_of("A", 1) + "\r\n" + line_of("B", 1000),
-                 {record("A", 1), record("B", 1000)}},
+        // A last line without its line end may be a record cut short: "1000"
+        // cut to "10" would read as a game that was never played.
+        FileCase{"LastLineWithoutItsEnd", line_of("A", 1) + "\r\n" + line_of("B", 1000), {record("A", 1)}},
+        FileCase{"LastLineCutInItsLastField",
+                 line_of("A", 1) + "\r\n" + bare_line(record("B", 1, 4, false, 1000)).substr(0, 31),
+                 {record("A", 1)}},
+        FileCase{"OnlyLineWithoutItsEnd", bom + line_of("A", 1), {}},
+        FileCase{"LastLineEndedByALoneCr", line_of("A", 1) + "\r\n" + line_of("B", 2) + "\r",
+                 {record("A", 1), record("B", 2)}},
         FileCase{"ByteOrderMarkAtTheStart", bom + line_of("A", 1) + "\r\n" + line_of("B", 2) + "\r\n",
                  {record("A", 1), record("B", 2)}},
-        FileCase{"ByteOrderMarkBeforeALoneCr", bom + line_of("A", 1) + "\r" + line_of("B", 2),
+        FileCase{"ByteOrderMarkBeforeALoneCr", bom + line_of("A", 1) + "\r" + line_of("B", 2) + "\r",
                  {record("A", 1), record("B", 2)}},
         FileCase{"ByteOrderMarkAlone", bom, {}},
         FileCase{"ByteOrderMarkCut", "\xEF\xBB", {}},
@@ -445,42 +481,61 @@ TEST_F(HistoryFolder, HugeLineIsSkippedInBoundedMemory)
 TEST_F(HistoryFolder, TenMegabyteLineIsSkipped)
 {
     write_file(good_line + "\"" + std::string(10'000'000, 'n') + "\",\"03-14-2001\",4,#FALSE#,985,30\r\n" +
-               line_of("Bo", 5));
+               line_of("Bo", 5) + "\r\n");
     EXPECT_THAT(scan(), ::testing::ElementsAre(IsRecordOf("Ann", 985), IsRecordOf("Bo", 5)));
 }
 
-// ---------------------------------------------------------------- broken last line
+// ---------------------------------------------------------------- a record cut off
 
-struct BrokenEnd {
-    const char* label;
-    const char* tail;           // what the crashed writer left at the end
-    const char* expected_join;  // what the next append puts before its record
-    std::size_t records_after;  // records read after the next append
-};
-
-class BrokenEndTest : public HistoryFolder, public ::testing::WithParamInterface<BrokenEnd> {};
-
-// Catches a writer that glues its record onto a line left without its end.
-TEST_P(BrokenEndTest, NextRecordStartsOnALineOfItsOwn)
+// Catches a record cut short (a copy of the game killed while writing, or a
+// reading that meets an append half done) that reads as a game: "1000" cut
+// to "10" is a well-formed hint delay, and the line cut just before its CR
+// holds all six fields. Cut after any byte, the record is no game, neither
+// before the next append nor after it, for any reader in any way of reading,
+// and the next record stands on a line of its own.
+TEST_F(HistoryFolder, RecordCutAfterAnyByteNeverReadsAsAGame)
 {
-    write_file(good_line + GetParam().tail);
-    ASSERT_TRUE(append_record_to_file(game_history_file, record("New", 5)).ok());
+    const GameRecord cut = record("Bo \"B\"", -5, 11, true, 1000); // a doubled quote to be cut between
+    const MatchingGames cut_games{cut.name, cut.level, cut.time_trial};
+    const std::string line = format_game_record(cut);
+    const GameRecord next = record("New", 5);
 
-    EXPECT_EQ(read_file(), good_line + GetParam().tail + GetParam().expected_join +
-                               format_game_record(record("New", 5)));
-    const std::vector<GameRecord> records = scan();
-    ASSERT_EQ(records.size(), GetParam().records_after);
-    EXPECT_THAT(records.front(), IsRecordOf("Ann", 985));
-    EXPECT_THAT(records.back(), IsRecordOf("New", 5));
+    for (std::size_t kept = 1; kept <= line.size(); ++kept) {
+        const std::string tail = line.substr(0, kept);
+        // Cut between CR and LF, the line is whole: a lone CR ends a line.
+        const bool whole = kept >= line.size() - 1;
+        std::vector<GameRecord> expected{record("Ann")};
+        std::vector<std::string> names{"Ann"};
+        if (whole) {
+            expected.push_back(cut);
+            names.push_back(cut.name);
+        }
+        const auto expect_read = [&](const char* when) {
+            for (const HistoryReading& reading : every_reading())
+                ASSERT_EQ(listing(scan(game_history_file, reading)), listing(expected))
+                    << when << ", cut after " << kept << " bytes, " << describe(reading);
+            std::vector<std::string> known;
+            ASSERT_TRUE(collect_known_player_names(game_history_file, known).ok());
+            EXPECT_EQ(known, names) << when << ", cut after " << kept << " bytes";
+            EXPECT_EQ(read_score_summary(game_history_file, cut_games).summary.game_count(), whole ? 1 : 0)
+                << when << ", cut after " << kept << " bytes";
+        };
+
+        write_file(good_line + tail);
+        expect_read("before the next append");
+
+        ASSERT_TRUE(append_record_to_file(game_history_file, next).ok());
+        expected.push_back(next);
+        names.push_back(next.name);
+        expect_read("after the next append");
+        const std::string file = read_file();
+        EXPECT_EQ(file.substr(0, good_line.size() + kept), good_line + tail) << "the cut record is left as it was";
+        EXPECT_TRUE(file.ends_with(format_game_record(next))) << file;
+        if (whole) {
+            EXPECT_EQ(file, good_line + line + format_game_record(next)) << "a whole line gets no more than its LF";
+        }
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Tails, BrokenEndTest,
-    ::testing::Values(BrokenEnd{"CutInsideARecord", "\"Bo\",\"03-14-2001\",4,#FA", "\r\n", 2},
-                      BrokenEnd{"CutBeforeTheLineEnd", "\"Bo\",\"03-14-2001\",4,#FALSE#,985,30", "\r\n", 3},
-                      BrokenEnd{"CutBetweenCrAndLf", "\"Bo\",\"03-14-2001\",4,#FALSE#,985,30\r", "\n", 3},
-                      BrokenEnd{"WholeLine", "", "", 2}),
-    [](const auto& info) { return std::string(info.param.label); });
 
 // ---------------------------------------------------------------- two writers
 
@@ -518,6 +573,224 @@ TEST_F(HistoryFolder, TwoProcessesAppendingNeverInterleave)
         ++line_count;
     EXPECT_EQ(line_count, 2 * per_process);
 }
+
+// ---------------------------------------------------------------- another copy of the game
+
+using namespace std::chrono_literals;
+
+// A record with the hint delay 1000 written in two parts, cut inside its hint
+// delay: read as it stands, the first part is a game with a hint delay of 10.
+const std::string first_part = "\"Bo\",\"03-14-2001\",4,#FALSE#,985,10";
+const std::string last_part = "00\r\n";
+
+// Another copy of the game, in a child process that dies with the test's: it
+// takes the file's lock (LOCK_EX as an append does, LOCK_SH as a reading
+// does) and writes `written` at the file's end. Then it either stops, as
+// kill -STOP stops it, holding the lock until the test ends; or it waits
+// `pause`, writes `rest` and ends.
+class OtherCopy {
+public:
+    static constexpr auto stops = std::chrono::milliseconds::zero();
+
+    OtherCopy(int lock, const std::string& written, std::chrono::milliseconds pause = stops,
+              const std::string& rest = {})
+    {
+        int ready[2];
+        if (::pipe(ready) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            const int fd = ::open(game_history_file, O_WRONLY | O_APPEND | O_CLOEXEC);
+            if (fd < 0 || ::flock(fd, lock) != 0 ||
+                ::write(fd, written.data(), written.size()) != static_cast<ssize_t>(written.size()))
+                ::_exit(1);
+            if (pause == stops)
+                ::raise(SIGSTOP);
+            if (::write(ready[1], "", 1) != 1)
+                ::_exit(1);
+            std::this_thread::sleep_for(pause);
+            ::_exit(::write(fd, rest.data(), rest.size()) == static_cast<ssize_t>(rest.size()) ? 0 : 1);
+        }
+        ::close(ready[1]);
+        if (pause == stops) {
+            int status = 0;
+            ready_ = ::waitpid(pid_, &status, WUNTRACED) == pid_ && WIFSTOPPED(status);
+        } else {
+            char byte = 0;
+            ready_ = ::read(ready[0], &byte, 1) == 1;
+        }
+        ::close(ready[0]);
+    }
+    OtherCopy(const OtherCopy&) = delete;
+    OtherCopy& operator=(const OtherCopy&) = delete;
+    ~OtherCopy() { end(); }
+
+    // Ends it at once, which lets go of its lock.
+    void end()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        pid_ = -1;
+    }
+
+    // The lock is held and the first part written.
+    bool ready() const { return ready_; }
+
+    // Waits for a copy that pauses to end; whether it wrote everything.
+    bool finished()
+    {
+        int status = 0;
+        const bool ended = ::waitpid(pid_, &status, 0) == pid_;
+        pid_ = -1;
+        return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool ready_ = false;
+};
+
+class AppendUnderWayTest : public HistoryFolder, public ::testing::WithParamInterface<bool> {};
+
+// Catches a reading that takes no lock: another copy of the game appending
+// at that moment has written only part of its record, and sign-in would
+// restore a hint delay of 10 instead of 1000 (or, skipping the part, miss
+// the game). The reading waits for the append and sees the record whole.
+TEST_P(AppendUnderWayTest, ReadingSeesTheRecordWhole)
+{
+    write_file(good_line);
+    HistoryReading reading;
+    if (GetParam())
+        reading.read_ahead_from = 0;
+    OtherCopy appending(LOCK_EX, first_part, 300ms, last_part);
+    ASSERT_TRUE(appending.ready());
+
+    const std::vector<GameRecord> records = scan(game_history_file, reading);
+
+    EXPECT_TRUE(appending.finished());
+    EXPECT_EQ(listing(records), listing({record("Ann"), record("Bo", 985, 4, false, 1000)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Readings, AppendUnderWayTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "ReadAhead" : "InTurn"; });
+
+// Catches a reading that holds the file's lock while it goes through the
+// records: a copy of the game ending a game meanwhile would wait for it, and
+// copies that read one after the other would keep every append waiting.
+TEST_F(HistoryFolder, AppendDuringAReadingIsNotHeldUp)
+{
+    write_file(good_line + good_line);
+    std::chrono::steady_clock::duration took{};
+    bool appended = false;
+    int records = 0;
+    scan_game_history(game_history_file, [&](const GameRecordView&) {
+        if (records++ != 0)
+            return;
+        const auto started = std::chrono::steady_clock::now();
+        const pid_t child = ::fork();
+        if (child == 0)
+            ::_exit(append_record_to_file(game_history_file, record("Bo")).ok() ? 0 : 1);
+        int status = 0;
+        appended = ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        took = std::chrono::steady_clock::now() - started;
+    });
+    EXPECT_TRUE(appended);
+    EXPECT_LT(took, history_lock_wait / 2);
+    EXPECT_EQ(records, 2) << "the reading is of the file as it was when it started";
+    EXPECT_EQ(scan().size(), 3u);
+}
+
+struct StoppedCopyCase {
+    const char* label;
+    int lock;                 // the lock the stopped copy holds
+    const char* written;      // what it wrote before it stopped
+    bool waits;       // whether the work waits the whole history_lock_wait
+    void (*work)();   // what the test's copy of the game does, with what must come of it at once
+    void (*then)();   // what must come of it once the stopped copy has ended, or nullptr
+};
+
+void PrintTo(const StoppedCopyCase& c, std::ostream* out) { *out << c.label; }
+
+class StoppedCopyTest : public HistoryFolder, public ::testing::WithParamInterface<StoppedCopyCase> {};
+
+// Catches a copy of the game that freezes because another copy was stopped
+// (kill -STOP) while it held the file's lock, and one that then reads the
+// stopped copy's half record as a game. Past history_lock_wait it goes on
+// without the lock; a reading does not wait for another reading at all.
+TEST_P(StoppedCopyTest, GoesOnWithinTheWait)
+{
+    write_file(good_line);
+    OtherCopy stopped(GetParam().lock, GetParam().written);
+    ASSERT_TRUE(stopped.ready());
+
+    const auto started = std::chrono::steady_clock::now();
+    {
+        const BoundedRun bounded(10, std::size_t{256} << 20);
+        GetParam().work();
+    }
+    const auto took = std::chrono::steady_clock::now() - started;
+    stopped.end();
+    if (GetParam().then)
+        GetParam().then();
+
+    EXPECT_LT(took, history_lock_wait + 2s);
+    if (GetParam().waits)
+        EXPECT_GE(took, history_lock_wait) << "the lock was not waited for";
+    else
+        EXPECT_LT(took, history_lock_wait / 2) << "a reading waited for another reading";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Work, StoppedCopyTest,
+    ::testing::Values(
+        // Sign-in's restore of a returning player reads this way.
+        StoppedCopyCase{"Reading", LOCK_EX, first_part.c_str(), true,
+                        [] { EXPECT_EQ(listing(scan_records()), listing({record("Ann")})); }, nullptr},
+        StoppedCopyCase{"KnownNames", LOCK_EX, first_part.c_str(), true,
+                        [] {
+                            std::vector<std::string> names;
+                            EXPECT_TRUE(collect_known_player_names(game_history_file, names).ok());
+                            EXPECT_EQ(names, std::vector<std::string>{"Ann"});
+                        },
+                        nullptr},
+        StoppedCopyCase{"ScoreSummary", LOCK_EX, first_part.c_str(), true,
+                        [] {
+                            const SummaryReading read = read_score_summary(game_history_file, {"Bo", 4, false});
+                            EXPECT_TRUE(read.result.ok());
+                            EXPECT_EQ(read.summary.game_count(), 0);
+                        },
+                        nullptr},
+        StoppedCopyCase{"StartUp", LOCK_EX, first_part.c_str(), true,
+                        [] {
+                            PlatformDoubles doubles;
+                            Platform platform = doubles.platform();
+                            ProgramState state;
+                            prepare_game_history(state, platform);
+                            EXPECT_EQ(state.known_player_names, std::vector<std::string>{"Ann"});
+                            EXPECT_TRUE(doubles.dialogs.shown.empty());
+                        },
+                        nullptr},
+        StoppedCopyCase{"GameEnd", LOCK_EX, first_part.c_str(), true,
+                        [] {
+                            PlatformDoubles doubles;
+                            Platform platform = doubles.platform();
+                            ProgramState state;
+                            state.set_defaults();
+                            state.player_name = "Cy";
+                            append_game_record(state, platform, 700);
+                            EXPECT_TRUE(doubles.dialogs.shown.empty());
+                        },
+                        [] {
+                            std::vector<std::string> names;
+                            EXPECT_TRUE(collect_known_player_names(game_history_file, names).ok());
+                            EXPECT_EQ(names, (std::vector<std::string>{"Ann", "Cy"}));
+                        }},
+        StoppedCopyCase{"ReadingBesideAStoppedReading", LOCK_SH, "", false,
+                        [] { EXPECT_EQ(listing(scan_records()), listing({record("Ann")})); }, nullptr}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 // ---------------------------------------------------------------- the game's end
 
@@ -599,7 +872,6 @@ struct FullDiskCase {
     const char* label;
     std::string before;
     GameRecord record;
-    const char* join; // what the append puts before the record
 };
 
 void PrintTo(const FullDiskCase& c, std::ostream* out) { *out << c.label; }
@@ -614,7 +886,9 @@ TEST_P(FullDiskTest, AppendCutAtAnyByteLeavesTheFileAsItWas)
     write_file(GetParam().before);
     const std::string before_listing = listing(scan());
     const std::string next_listing = listing({record("Next", 7)});
-    const std::size_t bytes = std::string(GetParam().join).size() + format_game_record(GetParam().record).size();
+    // What the append adds: the record, and what closes off a cut line before it.
+    ASSERT_TRUE(append_record_to_file(game_history_file, GetParam().record).ok());
+    const std::size_t bytes = read_file().size() - GetParam().before.size();
 
     for (std::size_t room = 0; room < bytes; ++room) {
         write_file(GetParam().before);
@@ -634,11 +908,11 @@ const std::string cut_line = "\"Cy\",\"03-14-2001\",4,#FA";
 
 INSTANTIATE_TEST_SUITE_P(
     Files, FullDiskTest,
-    ::testing::Values(FullDiskCase{"NoHintDelay", good_line, record("Bo", 5, 4, false, 1000), ""},
-                      FullDiskCase{"HintDelayFifty", good_line, record("Bo", -32768, 11, true, 50), ""},
-                      FullDiskCase{"EmptyFile", "", record("Bo", 5, 4, false, 1000), ""},
+    ::testing::Values(FullDiskCase{"NoHintDelay", good_line, record("Bo", 5, 4, false, 1000)},
+                      FullDiskCase{"HintDelayFifty", good_line, record("Bo", -32768, 11, true, 50)},
+                      FullDiskCase{"EmptyFile", "", record("Bo", 5, 4, false, 1000)},
                       FullDiskCase{"AfterALineLeftWithoutItsEnd", good_line + cut_line,
-                                   record("Bo", 5, 4, false, 1000), "\r\n"}),
+                                   record("Bo", 5, 4, false, 1000)}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(HistoryFolder, NoMessageWhenAllWentWell)
