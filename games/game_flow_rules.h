@@ -7,6 +7,18 @@
 // the time bonus, the Time Trial clock, the running total and the exact
 // captions of the status bar. The screens only show what these return.
 
+// A right answer's points before its time bonus.
+inline constexpr int right_answer_points = 100;
+
+// The problems of a Ten Problem Game.
+inline constexpr int ten_problem_game_length = 10;
+
+// Combat: the seconds a player has to answer after buzzing in, the seconds the
+// other player has to steal a missed problem, and the score that wins.
+inline constexpr int combat_answer_seconds = 7;
+inline constexpr int combat_steal_seconds = 15;
+inline constexpr int combat_winning_score = 5;
+
 // Seconds are counted in whole seconds with the fraction dropped, so a
 // problem answered within one second costs no Time Trial time.
 std::int16_t whole_seconds(double elapsed);

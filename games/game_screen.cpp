@@ -26,7 +26,6 @@
 namespace {
 
 constexpr int timer_interval_ms = 100;
-constexpr int ten_problem_game_length = 10;
 // The board cheers a second after it comes up and leaves after four.
 constexpr int board_cheer_tick = 10;
 constexpr int board_hide_tick = 40;
@@ -381,7 +380,7 @@ void GameScreen::pose_problem()
     if (!combat())
         set_auto_caption(time_bonus_, opening_time_bonus_caption);
     setCursor(Qt::WaitCursor);
-    problem_points_ = 100;
+    problem_points_ = right_answer_points;
     penalty_taken_ = false;
     answer_pending_ = true;
     play_new_problem_sound(platform().sound);
@@ -404,7 +403,7 @@ void GameScreen::update_time_bonus(double elapsed)
     if (hint_holds_bonus_at_zero())
         time_bonus_points_ = 0;
     set_auto_caption(time_bonus_, time_bonus_caption(time_bonus_points_));
-    set_auto_caption(score_label_, score_caption(time_bonus_points_ + 100));
+    set_auto_caption(score_label_, score_caption(time_bonus_points_ + right_answer_points));
 }
 
 void GameScreen::timer1_tick()

@@ -23,9 +23,9 @@ namespace {
 constexpr int start_image_left = 36;
 
 // Combat: seconds to answer after a buzz-in, and to claim a steal.
-constexpr int answer_time_limit = 7;
-constexpr int steal_time_limit = 15;
-constexpr int winning_score = 5;
+constexpr int answer_time_limit = combat_answer_seconds;
+constexpr int steal_time_limit = combat_steal_seconds;
+constexpr int winning_score = combat_winning_score;
 
 // From the 11th tick of the right banner the Combat player labels go.
 constexpr int player_labels_tick = 11;

@@ -8,6 +8,12 @@
 
 // Prints help topics on the desktop's default printer, or into a PDF file
 // when one is named (how the tests read back what was printed).
+//
+// For the printer the topic is laid out as a PDF and handed to CUPS as a job
+// of our own. Qt's CUPS engine sends its job when the painter ends and
+// reports success whatever the queue answered, so a queue that refuses the
+// job would lose the printout in silence; here a queue that is stopped, does
+// not accept jobs or refuses this one comes back as a failure with its reason.
 class SystemPrinter final : public Printer {
 public:
     SystemPrinter() = default;

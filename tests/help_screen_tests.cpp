@@ -171,6 +171,18 @@ TEST_F(HelpScreens, AnotherTopicClosesTheViewerAndOpensItAfreshCentred)
     EXPECT_EQ(second->pos(), centred);
 }
 
+// 200 twips are 13 pixels; the sign-in screen is the only window centred exactly.
+TEST_F(HelpScreens, ViewerOpensTwoHundredTwipsAboveTheCentreOfTheScreen)
+{
+    QWidget* viewer = open_help(21);
+    ASSERT_NE(viewer, nullptr);
+    QApplication::processEvents();
+    const QRect area = viewer->screen()->geometry();
+    const QSize size = viewer->size();
+    EXPECT_EQ(viewer->pos(), QPoint(area.left() + (area.width() - size.width()) / 2,
+                                    area.top() + (area.height() - size.height()) / 2 - 13));
+}
+
 TEST_F(HelpScreens, SameTopicAgainStillOpensOneViewer)
 {
     open_help(20);

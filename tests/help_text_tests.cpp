@@ -13,11 +13,15 @@
 #include "games/four_plate_problem.h"
 #include "games/game_flow_rules.h"
 #include "games/match_test.h"
+#include "games/plate_problems.h"
 #include "games/rearrange_problem.h"
+#include "scores/promotion.h"
 #include "scores/rank_table.h"
+#include "scores/score_summary.h"
 #include "shell/help_text.h"
 #include "shell/help_topics.h"
 #include "shell/program_state.h"
+#include "seeded_random.h"
 
 namespace {
 
@@ -327,13 +331,15 @@ std::set<Pair> check_no_match_claims(const std::string& text)
     return checked;
 }
 
+// "2 x 6 = 9 + 3", "14 x 4 = 56".
+const std::regex formula(R"(\d+ [-x+/] \d+ = \d+(?: [-x+/] \d+)?)");
+const std::regex pair_named(R"((\d\d) and (\d\d))");
+
 // Every formula in a text belongs to the pair last named before it on its
 // line: it is one of that pair's counted matches, or a further way that the
 // text shows matching on a number already counted.
 void check_every_formula(const std::string& text)
 {
-    static const std::regex formula(R"(\d+ [-x+/] \d+ = \d+(?: [-x+/] \d+)?)");
-    static const std::regex pair_named(R"((\d\d) and (\d\d))");
     for (const std::string& line : split(text, std::regex("\r\n"))) {
         for (std::sregex_iterator it(line.begin(), line.end(), formula), end; it != end; ++it) {
             const std::string before = line.substr(0, static_cast<std::size_t>(it->position()));
@@ -366,8 +372,30 @@ TEST(HelpTopicRules, ExamplesOfMatchesAreWhatTheMatchTestFinds)
     }
     // The explanation of two or more matches keeps all of its examples.
     const std::set<Pair> topic2 = check_match_claims(text_of(2));
-    for (Pair p : {Pair{26, 93}, Pair{16, 33}, Pair{12, 24}, Pair{12, 31}, Pair{59, 41}, Pair{86, 42}})
+    for (Pair p : {Pair{26, 93}, Pair{16, 33}, Pair{12, 24}, Pair{12, 31}, Pair{59, 22}, Pair{86, 42}})
         EXPECT_TRUE(topic2.contains(p)) << p.first << " and " << p.second;
+}
+
+// Regression: an incorrect example (59 and 41) once showed only the way that
+// counts, not the second way on the same number that a player might count.
+TEST(HelpTopicRules, IncorrectExamplesShowTheWayThatDoesNotCount)
+{
+    const std::string text = text_of(2);
+    const std::size_t start = text.find("Incorrect examples");
+    ASSERT_NE(start, std::string::npos);
+    const std::vector<std::string> lines = split(text.substr(start), std::regex("\r\n"));
+    ASSERT_GE(lines.size(), 3u);
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        std::smatch named;
+        ASSERT_TRUE(std::regex_search(line, named, pair_named)) << line;
+        EXPECT_EQ(find_matches(std::stoi(named[1]), std::stoi(named[2])).match_count, 1) << line;
+        // The counted way and at least one more; ExamplesOfMatchesAreWhatTheMatchTestFinds checks
+        // that each further way is real and on the number already counted.
+        const auto ways =
+            std::distance(std::sregex_iterator(line.begin(), line.end(), formula), std::sregex_iterator());
+        EXPECT_GE(ways, 2) << line;
+    }
 }
 
 // "levels 2, 3, 4 and 6", "level 1", "levels 8 to 11".
@@ -388,6 +416,65 @@ std::vector<int> level_list(const std::string& words)
 // ("25 on levels ...", "120 seconds") starts the next claim instead.
 const char* const levels_pattern = R"(levels? (\d+(?:(?:, | and | to )\d+\b(?! on| seconds| points))*))";
 
+// A number as the texts write it, in figures or in words.
+const std::string number_words = "(\\d+|one|two|three|four|five|ten|eleven|thirty|half)";
+
+int number_value(const std::string& word)
+{
+    static const std::pair<const char*, int> words[] = {{"one", 1},  {"two", 2},     {"three", 3},  {"four", 4},
+                                                        {"five", 5}, {"ten", 10},    {"eleven", 11}, {"thirty", 30},
+                                                        {"eleventh", 11}};
+    for (const auto& [name, value] : words)
+        if (word == name)
+            return value;
+    return std::stoi(word);
+}
+
+// The figures that the texts give and the rules know, by the words that give
+// them. Each is checked against the rules below, and every count of points,
+// seconds, problems or games in the texts must be one of them (or one of the
+// few screen facts listed with EveryFigureInTheTextsIsChecked).
+namespace claim {
+const std::string penalty_on_levels = std::string(R"((\d+)(?: points)? on )") + levels_pattern;
+const std::string penalty_of_a_level = R"(wrong answer costs (\d+) points)";
+const std::string time_trial_allowance = std::string(R"((\d+) seconds on )") + levels_pattern;
+const std::string bonus_start = R"((?:up to|starts at) (\d+) points)";
+const std::string bonus_gone = R"((?:gone|zero) after (\d+) seconds)";
+const std::string bonus_drop = "drops by about " + number_words + " point a second";
+const std::string right_answer = R"((\d+) points plus)";
+const std::string game_length = number_words + " problems";
+const std::string whole_seconds = R"(within (one|a) second)";
+const std::string default_delay = number_words + R"( seconds \(the default\))";
+const std::string no_solution_share = "one problem in " + number_words;
+const std::string matching_share = "about " + number_words + " of the plates match";
+const std::string averaged_games = "(?:last|first|the) " + number_words + " games";
+const std::string averaged_before_ten = "fewer than " + number_words;
+const std::string first_promotion = R"([Ff]rom your (\w+) game)";
+const std::string combat_answer = R"(has (\d+) seconds to)";
+const std::string combat_steal = R"(the (\d+) seconds of the steal time)";
+const std::string combat_win = R"(reach (\d+) points)";
+} // namespace claim
+
+// Every match of the claim in the topics, with the topic it is in.
+struct Found {
+    int topic;
+    std::string words;
+    std::string figure;
+};
+
+std::vector<Found> find_claims(const std::string& pattern,
+                               std::initializer_list<int> topics = {2, 7, 16, 17, 18, 20, 21})
+{
+    const std::regex re(pattern);
+    std::vector<Found> found;
+    for (int topic : topics) {
+        const std::string text = text_of(topic);
+        for (std::sregex_iterator it(text.begin(), text.end(), re), end; it != end; ++it)
+            found.push_back({topic, it->str(), (*it)[1]});
+    }
+    return found;
+}
+
 std::vector<std::string> sentences_with(const std::string& text, const std::string& words)
 {
     std::vector<std::string> found;
@@ -406,12 +493,13 @@ std::string level_section(int level)
     if (start == std::string::npos)
         return {};
     const std::size_t end = text.find("\r\nLevel ", start + heading.size());
-    return text.substr(start + heading.size(), end == std::string::npos ? std::string::npos : end - start);
+    const std::size_t from = start + heading.size();
+    return text.substr(from, end == std::string::npos ? std::string::npos : end - from);
 }
 
 TEST(HelpTopicRules, WrongAnswerCostsAreTheGamesPenalties)
 {
-    const std::regex per_levels(std::string(R"((\d+)(?: points)? on )") + levels_pattern);
+    const std::regex per_levels(claim::penalty_on_levels);
     for (int topic : {16, 17}) {
         SCOPED_TRACE("topic " + std::to_string(topic));
         const std::vector<std::string> sentences = sentences_with(text_of(topic), "wrong answer costs");
@@ -431,7 +519,7 @@ TEST(HelpTopicRules, WrongAnswerCostsAreTheGamesPenalties)
         }
         EXPECT_EQ(full_lists, 1) << "one sentence gives the cost of every level";
     }
-    const std::regex cost(R"(wrong answer costs (\d+) points)");
+    const std::regex cost(claim::penalty_of_a_level);
     for (int level = 1; level <= 11; ++level) {
         const std::string section = level_section(level);
         std::smatch m;
@@ -442,7 +530,7 @@ TEST(HelpTopicRules, WrongAnswerCostsAreTheGamesPenalties)
 
 TEST(HelpTopicRules, TimeTrialSecondsAreTheScreensAllowances)
 {
-    const std::regex allowance(std::string(R"((\d+) seconds on )") + levels_pattern);
+    const std::regex allowance(claim::time_trial_allowance);
     const std::string text = text_of(16);
     std::vector<int> covered;
     for (std::sregex_iterator it(text.begin(), text.end(), allowance), end; it != end; ++it)
@@ -456,8 +544,8 @@ TEST(HelpTopicRules, TimeTrialSecondsAreTheScreensAllowances)
 
 TEST(HelpTopicRules, TimeBonusStartsAndEndsWhereTheGameCountsIt)
 {
-    const std::regex start(R"((?:up to|starts at) (\d+) points)");
-    const std::regex gone(R"((?:gone|zero) after (\d+) seconds)");
+    const std::regex start(claim::bonus_start);
+    const std::regex gone(claim::bonus_gone);
     for (int topic : {16, 17}) {
         SCOPED_TRACE("topic " + std::to_string(topic));
         const std::string text = text_of(topic);
@@ -520,5 +608,203 @@ TEST(HelpTopicRules, NoSolutionButtonIsDescribedOnItsLevelsOnly)
         EXPECT_TRUE(level_has_no_solution_button(level)) << "level " << level;
 }
 
-} // namespace
+TEST(HelpTopicRules, TimeBonusDropsAboutAPointASecond)
+{
+    const std::vector<Found> claims = find_claims(claim::bonus_drop);
+    ASSERT_FALSE(claims.empty());
+    for (const Found& c : claims) {
+        const int per_second = number_value(c.figure);
+        // "About": each second takes that much or one less, never more.
+        for (int t = 0; t < 30; ++t) {
+            const int drop = time_bonus_points(t) - time_bonus_points(t + 1);
+            EXPECT_TRUE(drop == per_second || drop == per_second - 1) << c.words << " at " << t << " s";
+        }
+    }
+}
 
+TEST(HelpTopicRules, RightAnswerPointsAndGameLengthAreTheGames)
+{
+    const std::vector<Found> points = find_claims(claim::right_answer);
+    EXPECT_GE(points.size(), 12u) << "every level section and the scoring topic give them";
+    for (const Found& c : points)
+        EXPECT_EQ(number_value(c.figure), right_answer_points) << "topic " << c.topic << ": " << c.words;
+    const std::vector<Found> problems = find_claims(claim::game_length);
+    ASSERT_FALSE(problems.empty());
+    for (const Found& c : problems)
+        EXPECT_EQ(number_value(c.figure), ten_problem_game_length) << "topic " << c.topic << ": " << c.words;
+}
+
+TEST(HelpTopicRules, TimeTrialChargesWholeSecondsOnly)
+{
+    const std::vector<Found> claims = find_claims(claim::whole_seconds);
+    ASSERT_FALSE(claims.empty());
+    for (const Found& c : claims) {
+        EXPECT_EQ(whole_seconds(0.999), 0) << c.words;
+        EXPECT_EQ(whole_seconds(1.0), 1) << c.words;
+    }
+}
+
+TEST(HelpTopicRules, DefaultHintDelayIsTheStartUpsAndComesWhenTheBonusIsGone)
+{
+    ProgramState state;
+    state.set_defaults();
+    const std::vector<Found> claims = find_claims(claim::default_delay);
+    EXPECT_GE(claims.size(), 2u) << "the general description and the scoring topic name it";
+    for (const Found& c : claims)
+        EXPECT_EQ(number_value(c.figure), state.hint_delay_seconds) << "topic " << c.topic << ": " << c.words;
+    // A hint comes once a problem has run longer than the delay.
+    EXPECT_EQ(time_bonus_points(state.hint_delay_seconds + 0.01), 0);
+}
+
+// The share of a level's problems that have no solution, as its generator
+// draws them over many problems.
+double no_solution_share(int level)
+{
+    constexpr int problems = 4000;
+    SeededRandom random(static_cast<std::uint64_t>(level));
+    int without = 0;
+    for (int i = 0; i < problems; ++i)
+        without += level <= 7 ? make_four_plate_problem(random, level).no_solution_problem
+                              : draw_rearrange_no_solution(random, level);
+    return static_cast<double>(without) / problems;
+}
+
+TEST(HelpTopicRules, ProblemsWithoutSolutionComeAsOftenAsTheLevelSectionsSay)
+{
+    const std::regex share(claim::no_solution_share);
+    for (int level = 2; level <= 11; ++level) {
+        const std::string section = level_section(level);
+        std::smatch m;
+        const double said = std::regex_search(section, m, share) ? 1.0 / number_value(m[1]) : 0.0;
+        // 4000 draws put the share well within 0.02 of the truth.
+        EXPECT_NEAR(no_solution_share(level), said, 0.02) << "level " << level;
+    }
+}
+
+TEST(HelpTopicRules, HalfTheLevelOnePlatesMatch)
+{
+    const std::vector<Found> claims = find_claims(claim::matching_share, {16});
+    ASSERT_EQ(claims.size(), 1u);
+    ASSERT_EQ(claims[0].figure, "half");
+    constexpr int problems = 4000;
+    SeededRandom random(1);
+    int matching = 0;
+    for (int i = 0; i < problems; ++i)
+        matching += make_one_plate_problem(random).plate_has_match;
+    EXPECT_NEAR(static_cast<double>(matching) / problems, 0.5, 0.02);
+}
+
+// The first game at which a player can be promoted: one who scores 790 at a
+// level and way to play until a game reaches the top rank.
+int earliest_promotion()
+{
+    const RankTable& table = RankTable::ten_problem();
+    for (int games = 1; games <= 3 * ScoreSummary::averaged_games; ++games) {
+        ScoreSummary summary;
+        for (int g = 1; g < games; ++g)
+            summary.add(790);
+        summary.add(1270);
+        if (promotion_test(table, summary.previous_average(), summary.last_ten_average()).earned)
+            return games;
+    }
+    return 0;
+}
+
+// Regression: the scoring topic once promised a promotion when the average of
+// the first games climbed, which the game never gives before the eleventh.
+TEST(HelpTopicRules, PromotionComesFromTheGameTheScoringTopicNames)
+{
+    const std::vector<Found> first = find_claims(claim::first_promotion, {17});
+    ASSERT_EQ(first.size(), 1u) << "the scoring topic says from which game on a player is promoted";
+    EXPECT_EQ(number_value(first[0].figure), earliest_promotion()) << first[0].words;
+
+    const std::vector<Found> averaged = find_claims(claim::averaged_games, {16, 17});
+    EXPECT_GE(averaged.size(), 3u);
+    for (const Found& c : averaged)
+        EXPECT_EQ(number_value(c.figure), ScoreSummary::averaged_games) << "topic " << c.topic << ": " << c.words;
+    const std::vector<Found> fewer = find_claims(claim::averaged_before_ten, {17});
+    ASSERT_EQ(fewer.size(), 1u);
+    EXPECT_EQ(number_value(fewer[0].figure), ScoreSummary::averaged_games);
+    // "Of all of them while you have played fewer than ten".
+    ScoreSummary three;
+    for (std::int16_t score : {600, 900, 1200})
+        three.add(score);
+    EXPECT_EQ(three.games_averaged(), 3);
+    EXPECT_EQ(three.last_ten_average(), 900.0);
+}
+
+// Regression: the tips once said that from the first hint on the status bar
+// holds the time bonus at zero, and players took the bonus for lost; a right
+// answer still earns the bonus its time gives.
+TEST(HelpTopicRules, ABonusShownAsZeroUnderAHintIsNeverSaidToBeLost)
+{
+    const std::regex shown_as_zero(R"(bonus (?:at|of|to) (?:0|zero)\b)");
+    std::set<int> telling;
+    for (const HelpTopic& topic : help_topics()) {
+        for (const std::string& sentence : split(std::string(topic.text), std::regex(R"(\.(?: |\r\n|$))"))) {
+            if (!std::regex_search(sentence, shown_as_zero))
+                continue;
+            telling.insert(topic.number);
+            EXPECT_THAT(sentence, ::testing::HasSubstr("still earns the bonus")) << "topic " << topic.number;
+        }
+    }
+    EXPECT_EQ(telling, (std::set<int>{16, 17, 20}));
+}
+
+TEST(HelpTopicRules, CombatClocksAndWinningScoreAreTheGames)
+{
+    const std::vector<Found> answer = find_claims(claim::combat_answer, {21});
+    ASSERT_EQ(answer.size(), 2u) << "after a buzz-in and after a steal";
+    for (const Found& c : answer)
+        EXPECT_EQ(number_value(c.figure), combat_answer_seconds) << c.words;
+    const std::vector<Found> steal = find_claims(claim::combat_steal, {21});
+    ASSERT_EQ(steal.size(), 1u);
+    EXPECT_EQ(number_value(steal[0].figure), combat_steal_seconds);
+    const std::vector<Found> win = find_claims(claim::combat_win);
+    ASSERT_EQ(win.size(), 2u) << "the general description and the Combat instructions";
+    for (const Found& c : win)
+        EXPECT_EQ(number_value(c.figure), combat_winning_score) << "topic " << c.topic;
+}
+
+// Every count of points, seconds, problems or games in the texts is a claim
+// that a test above checks against the rules, or one of the few facts that
+// only a screen holds, which the screens' own tests pin.
+TEST(HelpTopicRules, EveryFigureInTheTextsIsChecked)
+{
+    const std::regex figure("\\b" + number_words + R"( (?:points?|seconds?|problems?|games?)\b)");
+    const std::string checked[] = {
+        claim::penalty_on_levels, claim::penalty_of_a_level, claim::time_trial_allowance, claim::bonus_start,
+        claim::bonus_gone,        claim::bonus_drop,         claim::right_answer,         claim::game_length,
+        claim::whole_seconds,     claim::default_delay,      claim::no_solution_share,    claim::averaged_games,
+        claim::combat_answer,     claim::combat_steal,       claim::combat_win,
+    };
+    const char* const screen_facts[] = {
+        "below 30 seconds is raised to 30", // the score summary after a Time Trial Game
+        "5 to 60 seconds in steps of 5",    // the Hint Delay menu
+        "after about two seconds",          // the reveal after a wrong answer
+        "worth 1 point",                    // Combat's score
+        "takes 1 point away",
+    };
+    for (const HelpTopic& topic : help_topics()) {
+        std::string rest(topic.text);
+        // A figure inside a claim is blanked out with it.
+        const auto blank_out = [&rest](const std::regex& words) {
+            std::string blanked;
+            std::size_t from = 0;
+            for (std::sregex_iterator it(rest.begin(), rest.end(), words), end; it != end; ++it) {
+                const auto at = static_cast<std::size_t>(it->position());
+                blanked += rest.substr(from, at - from) + std::string(static_cast<std::size_t>(it->length()), '#');
+                from = at + static_cast<std::size_t>(it->length());
+            }
+            rest = blanked + rest.substr(from);
+        };
+        for (const std::string& words : checked)
+            blank_out(std::regex(words));
+        for (const char* fact : screen_facts)
+            blank_out(std::regex(fact));
+        for (std::sregex_iterator it(rest.begin(), rest.end(), figure), end; it != end; ++it)
+            ADD_FAILURE() << "topic " << topic.number << ": \"" << it->str() << "\" is checked by no test";
+    }
+}
+
+} // namespace

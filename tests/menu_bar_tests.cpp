@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -11,11 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "games/game_screen.h"
 #include "scores/show_scores_form.h"
+#include "shell/help_topics.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -484,6 +487,58 @@ TEST_F(MenuBar, HelpTopicsAndAboutLeaveTheGameRunning)
         EXPECT_EQ(state.help_topic, topic) << name;
     }
 }
+
+struct HelpItemsCase {
+    const char* name;
+    Screen screen;
+    int level;
+    // Each Help item by its control name on that screen, with the topic it shows.
+    std::vector<std::pair<const char*, int>> items;
+};
+
+void PrintTo(const HelpItemsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class HelpItems : public MenuBar, public ::testing::WithParamInterface<HelpItemsCase> {};
+
+// The four copies of the Help menu name their items differently; each item
+// still shows its own topic.
+TEST_P(HelpItems, ShowTheirOwnTopics)
+{
+    QMainWindow* screen =
+        GetParam().screen == Screen::summary ? (state.current_level = 3, open_summary()) : open_level(GetParam().level);
+    ASSERT_NE(screen, nullptr);
+    for (const auto& [name, topic] : GetParam().items) {
+        choose(name);
+        EXPECT_EQ(state.help_topic, topic) << name;
+        QWidget* viewer = shell().help_viewer();
+        ASSERT_NE(viewer, nullptr) << name;
+        const HelpTopic* shown = find_help_topic(topic);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(viewer->findChild<QLabel*>("definition_label")->text().toStdString(), shown->title) << name;
+        flush_deletes();
+    }
+    EXPECT_EQ(window(), screen) << "the screen and its game stay";
+}
+
+const std::vector<std::pair<const char*, int>> four_plate_help_items{
+    {"genereal_des_menu", 16}, {"scoring_menu", 17}, {"browsing_menu", 7},        {"combat_game_instructions_menu", 21},
+    {"two_menu", 2},           {"why_play_menu", 18}, {"suggestions_menu", 20}};
+const std::vector<std::pair<const char*, int>> one_plate_help_items{
+    {"instructions_menu", 16}, {"scoring_menu", 17}, {"combat_game_instructions_menu", 21}, {"browsing_menu", 7},
+    {"two_menu", 2},           {"why_play_menu", 18}, {"suggestions_menu", 20}};
+const std::vector<std::pair<const char*, int>> summary_help_items{
+    {"instructions_menu", 16}, {"Scoring_menu", 17},  {"combat_game_instructions_menu", 21}, {"browse_menu", 7},
+    {"two_menu", 2},           {"why_play_menu", 18}, {"Suggestions_menu", 20}};
+
+INSTANTIATE_TEST_SUITE_P(Screens, HelpItems,
+                         ::testing::Values(HelpItemsCase{"four_plates", Screen::four_plates, 4, four_plate_help_items},
+                                           HelpItemsCase{"level_one", Screen::level_one, 1, one_plate_help_items},
+                                           HelpItemsCase{"rearrange", Screen::rearrange, 9, one_plate_help_items},
+                                           HelpItemsCase{"score_summary", Screen::summary, 3, summary_help_items}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MenuBar, ExitAsksTheQuitQuestion)
 {
