@@ -376,8 +376,7 @@ void license::answer_plate(int plate)
 void license::show_right_answer()
 {
     if (no_solution_problem_) {
-        set_auto_caption(correct_answer_explanation_[0], no_solution_text);
-        correct_answer_explanation_[0]->show();
+        show_no_solution_line();
     } else {
         for (QLabel* line : correct_answer_explanation_)
             line->show();
@@ -432,6 +431,14 @@ void license::charge_wrong_answer(int plate)
         show_plate_at_reveal_place(plate);
 }
 
+// "There is no solution." in the first formula line, which keeps its width
+// across the window: the next problem's first formula is centred there too.
+void license::show_no_solution_line()
+{
+    set_caption(correct_answer_explanation_[0], no_solution_text);
+    correct_answer_explanation_[0]->show();
+}
+
 // "The Correct License Plate." over the correct plate and its formulas, or
 // "There is no solution."; the plate can no longer be answered.
 void license::show_reveal_display()
@@ -439,8 +446,7 @@ void license::show_reveal_display()
     hide_plates();
     set_plates_answerable(false);
     if (no_solution_problem_) {
-        set_auto_caption(correct_answer_explanation_[0], no_solution_text);
-        correct_answer_explanation_[0]->show();
+        show_no_solution_line();
     } else {
         correct_plate_label_->show();
         Line1_[correct_plate_]->hide();

@@ -69,6 +69,7 @@ private:
     void answer_no_solution();
     // plate: the wrongly chosen plate, or -1 for a wrong "No Solution".
     void charge_wrong_answer(int plate);
+    void show_no_solution_line();
     void show_reveal_display();
     void reveal_correct_plate();
     void skip_problem();
