@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <optional>
 
 #include "assets/pictures.h"
 #include "games/four_plate_problem.h"
@@ -61,6 +62,16 @@ const char* const next_problem_request = "Please click on next problem button.";
 std::string player_name_of(int player)
 {
     return std::string("Player ") + player_letter[player];
+}
+
+// The player whose key typed this: "q" or "Q", "p" or "P".
+std::optional<license::Player> player_of_text(const QString& text)
+{
+    if (text.compare("q", Qt::CaseInsensitive) == 0)
+        return license::Player::q;
+    if (text.compare("p", Qt::CaseInsensitive) == 0)
+        return license::Player::p;
+    return std::nullopt;
 }
 
 
@@ -592,25 +603,75 @@ void license::show_player_score(Player player)
 
 bool license::preview_key(QKeyEvent* event)
 {
-    const QString key = event->text();
-    if (key.size() != 1 || !QString("qQpP").contains(key))
+    const std::optional<Player> player = player_of_text(event->text());
+    if (!player)
         return false;
-    // A key held down counts once.
-    if (event->isAutoRepeat())
+    // A repeat is taken and dropped in Combat; outside it the keys are the
+    // controls' own.
+    if (!new_press(*player, *event))
         return combat();
     if (!combat())
         return false;
-    buzz_in(key);
+    buzz_in(*player);
     return true;
 }
 
-void license::buzz_in(const QString& key)
+void license::key_released(QKeyEvent* event)
 {
-    if (!problem_active_ || !correct_image_->isHidden() || !combat() ||
-        player_label_[index(Player::q)]->isHidden() || !key_preview_)
+    if (event->isAutoRepeat())
         return;
-    const bool q_key = key.compare("q", Qt::CaseInsensitive) == 0;
-    const Player player = q_key ? Player::q : Player::p;
+    // A release may carry no text, or a control character with Ctrl held;
+    // its key tells the player then.
+    std::optional<Player> player = player_of_text(event->text());
+    if (!player && event->key() == Qt::Key_Q)
+        player = Player::q;
+    if (!player && event->key() == Qt::Key_P)
+        player = Player::p;
+    if (!player)
+        return;
+    keys_[index(*player)] = {false, event->timestamp()};
+}
+
+// A key counts on the press that follows its release. The repeats of a key
+// held down must not count, and not all are marked as repeats: X11 sends most
+// of them as a release and a press stamped with the same time, or a
+// millisecond apart, and marks only those whose press had already arrived
+// when the release was read. So a press that comes within a few milliseconds
+// of its key's release is the key still held; no finger lets a key up and
+// presses it again that fast. Events made by a program carry no time (0) and
+// are never taken for such a pair.
+bool license::new_press(Player player, const QKeyEvent& event)
+{
+    if (event.isAutoRepeat())
+        return false;
+    constexpr std::uint64_t repeat_pair_ms = 10;
+    PlayerKey& key = keys_[index(player)];
+    const std::uint64_t at = event.timestamp();
+    const bool repeat_pair = at != 0 && key.released_at != 0 && at >= key.released_at &&
+                             at - key.released_at <= repeat_pair_ms;
+    const bool counts = !key.down && !repeat_pair;
+    key.down = true;
+    return counts;
+}
+
+// A key let go while another program had the focus is never seen here; so
+// that it cannot stay down and cost its player the next press, every key
+// counts as let go when the window loses the focus. A key still held when the
+// focus comes back only repeats, and its repeats do not count.
+void license::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        keys_ = {};
+    GameScreen::changeEvent(event);
+}
+
+void license::buzz_in(Player player)
+{
+    // Nobody buzzes in while a banner shows: after a wrong answer the steal
+    // is claimed only once the wrong banner has gone.
+    if (!problem_active_ || !correct_image_->isHidden() || !incorrect_image_->isHidden() ||
+        !combat() || player_label_[index(Player::q)]->isHidden() || !key_preview_)
+        return;
     if (turn_[index(player)])
         return;
     if (!eligible_[index(player)] || player_label_[index(player)]->isHidden())
@@ -721,6 +782,14 @@ void license::settle_at_once()
     no_solution_command_->hide();
     show_reveal_display();
     set_auto_caption(instruction_label_, next_problem_request);
+}
+
+// The quit question stood the game still; the player holding the turn, or
+// the one offered the steal, keeps the seconds it was open.
+void license::timers_paused_for(double seconds)
+{
+    buzz_in_time_ += seconds;
+    steal_start_time_ += seconds;
 }
 
 void license::restore_steal_view()
