@@ -181,7 +181,11 @@ void license::build_answer_texts()
         correct_answer_explanation_[line]->setGeometry(0, twips(line == 0 ? 2100 : 2490),
                                                        twips(9495), 26);
     }
+    // Each problem fits the third line to its formula. Sized once here, the
+    // label keeps the size the game gives it: Qt fits a label to its text when
+    // it shows only as long as nothing has sized it.
     correct_answer_explanation_[2]->move(twips(3960), twips(2805));
+    correct_answer_explanation_[2]->adjustSize();
 
     correct_plate_label_ = add_plain_label(area, "correct_plate_label",
                                            layout_font("Arial", 14.25, true), red);

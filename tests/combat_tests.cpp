@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -233,12 +234,20 @@ TEST_F(CombatGame, RepeatPairsOfAHeldKeyDoNotBuzzIn)
     EXPECT_TRUE(screen->holds_turn(Player::q));
 }
 
-enum class MissedRelease { seen_in_another_window, lost_with_the_focus };
+// Where a key is let go while the game window is not the one that gets it.
+enum class ReleasedAway { in_an_open_menu, in_another_window, in_another_program };
 
-class CombatKeyAway : public CombatGame, public ::testing::WithParamInterface<MissedRelease> {};
+struct ReleasedAwayCase {
+    const char* name;
+    ReleasedAway where;
+};
 
-// A key let go while another window has the focus (the quit question, another
-// program) does not leave its player barred.
+void PrintTo(const ReleasedAwayCase& c, std::ostream* os) { *os << c.name; }
+
+class CombatKeyAway : public CombatGame, public ::testing::WithParamInterface<ReleasedAwayCase> {};
+
+// A key let go while a menu, another window (the quit question) or another
+// program has the keyboard does not leave its player barred.
 TEST_P(CombatKeyAway, PlayerMayBuzzInOnReturn)
 {
     open(4);
@@ -246,28 +255,36 @@ TEST_P(CombatKeyAway, PlayerMayBuzzInOnReturn)
     screen->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
     send_key(QEvent::KeyPress, 'p');
-    QWidget elsewhere;
-    elsewhere.show();
-    elsewhere.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
-    if (GetParam() == MissedRelease::seen_in_another_window)
-        send_key(QEvent::KeyRelease, 'p', 0, &elsewhere);
-    elsewhere.hide();
-    screen->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+    if (GetParam().where == ReleasedAway::in_an_open_menu) {
+        auto* menu = screen->findChild<QMenu*>();
+        ASSERT_NE(menu, nullptr);
+        menu->popup(screen->mapToGlobal(QPoint(20, 20)));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        send_key(QEvent::KeyRelease, 'p', 0, menu);
+        menu->close();
+        ASSERT_TRUE(screen->isActiveWindow());
+    } else {
+        QWidget elsewhere;
+        elsewhere.show();
+        elsewhere.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+        if (GetParam().where == ReleasedAway::in_another_window)
+            send_key(QEvent::KeyRelease, 'p', 0, &elsewhere);
+        elsewhere.hide();
+        screen->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+    }
     pose(level4_plates);
     send_key(QEvent::KeyPress, 'p');
     EXPECT_TRUE(screen->holds_turn(Player::p));
 }
 
-INSTANTIATE_TEST_SUITE_P(Releases, CombatKeyAway,
-                         ::testing::Values(MissedRelease::seen_in_another_window,
-                                           MissedRelease::lost_with_the_focus),
-                         [](const auto& info) {
-                             return info.param == MissedRelease::seen_in_another_window
-                                        ? std::string("seen_in_another_window")
-                                        : std::string("lost_with_the_focus");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Releases, CombatKeyAway,
+    ::testing::Values(ReleasedAwayCase{"in_an_open_menu", ReleasedAway::in_an_open_menu},
+                      ReleasedAwayCase{"in_another_window", ReleasedAway::in_another_window},
+                      ReleasedAwayCase{"in_another_program", ReleasedAway::in_another_program}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- Answers in a turn ------------------------------------------------------------------
 

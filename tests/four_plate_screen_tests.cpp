@@ -164,10 +164,16 @@ TEST_F(FourPlateGame, LevelSixShowsOnlyTheFirstThreeOfFourFormulas)
 }
 
 // The first two formula lines span the window with their text centred; the
-// third starts at a place of its own and is as wide as its text.
+// third starts at a place of its own and is as wide as its text, also when
+// the last problem's third formula was narrower.
 TEST_F(FourPlateGame, FormulaLinesAndHintStandInTheirPlaces)
 {
-    pose_until_hint(6, level6_plates);
+    state.hint_delay_seconds = 5;
+    open(6);
+    pose({{99, 26, 26, 26}, {33, 15, 17, 18}, 0}); // " 9 /  9 =  3 /  3"
+    click_plate(0);
+    tick(0.05);
+    pose_until_hint(level6_plates); // " 2 x  6 =  6 x  2"
     EXPECT_EQ(widget("formula_label")->pos(), QPoint(71, 284));
     click_plate(0);
     EXPECT_EQ(widget("correct_answer_explanation_one")->geometry(), QRect(0, 140, 633, 26));
@@ -506,7 +512,9 @@ class AnswerHidesTheHint : public FourPlateGame, public ::testing::WithParamInte
 
 TEST_P(AnswerHidesTheHint, WhateverTheAnswer)
 {
-    pose_until_hint(5, level4_plates);
+    state.hint_delay_seconds = 5;
+    open(5);
+    pose_until_hint(level4_plates);
     const int plate = GetParam();
     if (plate < 0)
         click_no_solution();

@@ -77,12 +77,11 @@ protected:
         tick(0.1);
     }
 
-    // Opens the level with a hint delay of 5 seconds, poses the problem and
-    // lets the hint come up.
-    void pose_until_hint(int level, const Plates& p)
+    // Poses the problem and lets its hint come up, on a screen opened with a
+    // hint delay of 5 seconds.
+    void pose_until_hint(const Plates& p)
     {
-        state.hint_delay_seconds = 5;
-        open(level);
+        ASSERT_EQ(state.hint_delay_seconds, 5);
         pose(p);
         tick(5.5);
         ASSERT_TRUE(shown("formula_label"));
