@@ -104,10 +104,17 @@ GameScreen::GameScreen(Shell& shell, int start_image_left, int time_trial_allowa
     Timer1_->start();
     Timer2_->start();
 
-    // The window sees each key before the control that has the focus. The
-    // key is offered where it is delivered first (the control that has the
-    // focus, or the window itself), so it is seen once.
-    watch_key_presses(this, [this](QObject* receiver, QKeyEvent* key) {
+    // The window sees each key before the control that has the focus. A
+    // press is offered where it is delivered first (the control that has the
+    // focus, or the window itself), so it is seen once. A release is told
+    // wherever it goes, another window of the program included, so that the
+    // screen learns of every key let go, one let go while the quit question
+    // is up among them.
+    watch_keys(this, [this](QObject* receiver, QKeyEvent* key) {
+        if (key->type() == QEvent::KeyRelease) {
+            key_released(key);
+            return false;
+        }
         QWidget* first_receiver = focusWidget() ? focusWidget() : this;
         return receiver == first_receiver && preview_key(key);
     });
@@ -581,15 +588,18 @@ void GameScreen::closeEvent(QCloseEvent* event)
 // The game stands still while the quit question is open: no answer is
 // credited, no game ends and the board does not move behind a question that
 // may yet drop the game. The clock is not stopped, so the bonus reflects the
-// time the player took.
+// time the player took; a screen whose clocks must not count the question's
+// time is told how long it was open.
 void GameScreen::pause_timers()
 {
     Timer1_->stop();
     Timer2_->stop();
+    paused_at_ = platform().clock.elapsed_seconds();
 }
 
 void GameScreen::resume_timers()
 {
+    timers_paused_for(platform().clock.elapsed_seconds() - paused_at_);
     Timer1_->start();
     Timer2_->start();
 }

@@ -90,6 +90,12 @@ protected:
     // A key pressed anywhere in the window, seen before the control that has
     // the focus; true when the screen took it.
     virtual bool preview_key(QKeyEvent* /*event*/) { return false; }
+    // A key let go anywhere in the program, whichever window has the focus
+    // (told again for each control it passes on its way up to the window).
+    virtual void key_released(QKeyEvent* /*event*/) {}
+    // The quit question held the timers for these seconds and was answered
+    // No; a screen whose clocks must not count that time moves them on.
+    virtual void timers_paused_for(double /*seconds*/) {}
 
     // --- Shared steps for the screens --------------------------------------
 
@@ -232,4 +238,6 @@ private:
     bool start_button_up_ = true;
     bool board_up_ = false;
     bool start_pressed_ = false;
+    // When the quit question stopped the timers.
+    double paused_at_ = 0.0;
 };

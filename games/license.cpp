@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <optional>
 
 #include "assets/pictures.h"
 #include "games/four_plate_problem.h"
@@ -61,6 +62,16 @@ const char* const next_problem_request = "Please click on next problem button.";
 std::string player_name_of(int player)
 {
     return std::string("Player ") + player_letter[player];
+}
+
+// The player whose key typed this: "q" or "Q", "p" or "P".
+std::optional<license::Player> player_of_text(const QString& text)
+{
+    if (text.compare("q", Qt::CaseInsensitive) == 0)
+        return license::Player::q;
+    if (text.compare("p", Qt::CaseInsensitive) == 0)
+        return license::Player::p;
+    return std::nullopt;
 }
 
 
@@ -170,7 +181,11 @@ void license::build_answer_texts()
         correct_answer_explanation_[line]->setGeometry(0, twips(line == 0 ? 2100 : 2490),
                                                        twips(9495), 26);
     }
+    // Each problem fits the third line to its formula. Sized once here, the
+    // label keeps the size the game gives it: Qt fits a label to its text when
+    // it shows only as long as nothing has sized it.
     correct_answer_explanation_[2]->move(twips(3960), twips(2805));
+    correct_answer_explanation_[2]->adjustSize();
 
     correct_plate_label_ = add_plain_label(area, "correct_plate_label",
                                            layout_font("Arial", 14.25, true), red);
@@ -376,8 +391,7 @@ void license::answer_plate(int plate)
 void license::show_right_answer()
 {
     if (no_solution_problem_) {
-        set_auto_caption(correct_answer_explanation_[0], no_solution_text);
-        correct_answer_explanation_[0]->show();
+        show_no_solution_line();
     } else {
         for (QLabel* line : correct_answer_explanation_)
             line->show();
@@ -432,6 +446,14 @@ void license::charge_wrong_answer(int plate)
         show_plate_at_reveal_place(plate);
 }
 
+// "There is no solution." in the first formula line, which keeps its width
+// across the window: the next problem's first formula is centred there too.
+void license::show_no_solution_line()
+{
+    set_caption(correct_answer_explanation_[0], no_solution_text);
+    correct_answer_explanation_[0]->show();
+}
+
 // "The Correct License Plate." over the correct plate and its formulas, or
 // "There is no solution."; the plate can no longer be answered.
 void license::show_reveal_display()
@@ -439,8 +461,7 @@ void license::show_reveal_display()
     hide_plates();
     set_plates_answerable(false);
     if (no_solution_problem_) {
-        set_auto_caption(correct_answer_explanation_[0], no_solution_text);
-        correct_answer_explanation_[0]->show();
+        show_no_solution_line();
     } else {
         correct_plate_label_->show();
         Line1_[correct_plate_]->hide();
@@ -586,25 +607,75 @@ void license::show_player_score(Player player)
 
 bool license::preview_key(QKeyEvent* event)
 {
-    const QString key = event->text();
-    if (key.size() != 1 || !QString("qQpP").contains(key))
+    const std::optional<Player> player = player_of_text(event->text());
+    if (!player)
         return false;
-    // A key held down counts once.
-    if (event->isAutoRepeat())
+    // A repeat is taken and dropped in Combat; outside it the keys are the
+    // controls' own.
+    if (!new_press(*player, *event))
         return combat();
     if (!combat())
         return false;
-    buzz_in(key);
+    buzz_in(*player);
     return true;
 }
 
-void license::buzz_in(const QString& key)
+void license::key_released(QKeyEvent* event)
 {
-    if (!problem_active_ || !correct_image_->isHidden() || !combat() ||
-        player_label_[index(Player::q)]->isHidden() || !key_preview_)
+    if (event->isAutoRepeat())
         return;
-    const bool q_key = key.compare("q", Qt::CaseInsensitive) == 0;
-    const Player player = q_key ? Player::q : Player::p;
+    // A release may carry no text, or a control character with Ctrl held;
+    // its key tells the player then.
+    std::optional<Player> player = player_of_text(event->text());
+    if (!player && event->key() == Qt::Key_Q)
+        player = Player::q;
+    if (!player && event->key() == Qt::Key_P)
+        player = Player::p;
+    if (!player)
+        return;
+    keys_[index(*player)] = {false, event->timestamp()};
+}
+
+// A key counts on the press that follows its release. The repeats of a key
+// held down must not count, and not all are marked as repeats: X11 sends most
+// of them as a release and a press stamped with the same time, or a
+// millisecond apart, and marks only those whose press had already arrived
+// when the release was read. So a press that comes within a few milliseconds
+// of its key's release is the key still held; no finger lets a key up and
+// presses it again that fast. Events made by a program carry no time (0) and
+// are never taken for such a pair.
+bool license::new_press(Player player, const QKeyEvent& event)
+{
+    if (event.isAutoRepeat())
+        return false;
+    constexpr std::uint64_t repeat_pair_ms = 10;
+    PlayerKey& key = keys_[index(player)];
+    const std::uint64_t at = event.timestamp();
+    const bool repeat_pair = at != 0 && key.released_at != 0 && at >= key.released_at &&
+                             at - key.released_at <= repeat_pair_ms;
+    const bool counts = !key.down && !repeat_pair;
+    key.down = true;
+    return counts;
+}
+
+// A key let go while another program had the focus is never seen here; so
+// that it cannot stay down and cost its player the next press, every key
+// counts as let go when the window loses the focus. A key still held when the
+// focus comes back only repeats, and its repeats do not count.
+void license::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        keys_ = {};
+    GameScreen::changeEvent(event);
+}
+
+void license::buzz_in(Player player)
+{
+    // Nobody buzzes in while a banner shows: after a wrong answer the steal
+    // is claimed only once the wrong banner has gone.
+    if (!problem_active_ || !correct_image_->isHidden() || !incorrect_image_->isHidden() ||
+        !combat() || player_label_[index(Player::q)]->isHidden() || !key_preview_)
+        return;
     if (turn_[index(player)])
         return;
     if (!eligible_[index(player)] || player_label_[index(player)]->isHidden())
@@ -715,6 +786,14 @@ void license::settle_at_once()
     no_solution_command_->hide();
     show_reveal_display();
     set_auto_caption(instruction_label_, next_problem_request);
+}
+
+// The quit question stood the game still; the player holding the turn, or
+// the one offered the steal, keeps the seconds it was open.
+void license::timers_paused_for(double seconds)
+{
+    buzz_in_time_ += seconds;
+    steal_start_time_ += seconds;
 }
 
 void license::restore_steal_view()

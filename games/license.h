@@ -50,6 +50,9 @@ protected:
     bool combat_game_won() const override;
     void game_end_extras() override;
     bool preview_key(QKeyEvent* event) override;
+    void key_released(QKeyEvent* event) override;
+    void timers_paused_for(double seconds) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // What ended a Combat turn badly.
@@ -69,6 +72,7 @@ private:
     void answer_no_solution();
     // plate: the wrongly chosen plate, or -1 for a wrong "No Solution".
     void charge_wrong_answer(int plate);
+    void show_no_solution_line();
     void show_reveal_display();
     void reveal_correct_plate();
     void skip_problem();
@@ -77,7 +81,15 @@ private:
     void hide_plates();
 
     // Combat.
-    void buzz_in(const QString& key);
+    // A player's key, each press of which counts once: its press after a
+    // release, not the repeats of a key held down.
+    struct PlayerKey {
+        bool down = false;
+        // The window system's time of the last release, in ms (0: none).
+        std::uint64_t released_at = 0;
+    };
+    bool new_press(Player player, const QKeyEvent& event);
+    void buzz_in(Player player);
     void player_buzzes_in(Player player);
     void combat_credit();
     void combat_failure(Failure cause, int plate);
@@ -128,4 +140,5 @@ private:
     bool steal_running_ = false;
     double steal_start_time_ = 0.0;
     bool key_preview_ = false;
+    std::array<PlayerKey, 2> keys_{};
 };

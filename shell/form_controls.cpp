@@ -85,7 +85,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::KeyPress)
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
             return false;
         return handler_(watched, static_cast<QKeyEvent*>(event));
     }
@@ -96,7 +96,7 @@ private:
 
 } // namespace
 
-void watch_key_presses(QObject* owner, std::function<bool(QObject* receiver, QKeyEvent* key)> handler)
+void watch_keys(QObject* owner, std::function<bool(QObject* receiver, QKeyEvent* key)> handler)
 {
     new KeyWatch(owner, std::move(handler));
 }

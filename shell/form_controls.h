@@ -65,7 +65,8 @@ void on_click(QWidget* control, std::function<void()> handler);
 // font's own spacing, no line below the last one and no sideways scrolling.
 void set_rules_text(QTextEdit* box, const char* text);
 
-// Every key pressed anywhere in the program, offered to the handler before
-// the control it is meant for (with that control as the receiver); the
-// handler returns true when it took the key. The watch lasts as long as owner.
-void watch_key_presses(QObject* owner, std::function<bool(QObject* receiver, QKeyEvent* key)> handler);
+// Every key pressed or released anywhere in the program, offered to the
+// handler before the control it is meant for (with that control as the
+// receiver); the event's type tells the two apart, and the handler returns
+// true when it took the key. The watch lasts as long as owner.
+void watch_keys(QObject* owner, std::function<bool(QObject* receiver, QKeyEvent* key)> handler);

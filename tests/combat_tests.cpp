@@ -2,15 +2,18 @@
 // Q and P, answer within 7 seconds, may steal within 15, and the first to 5
 // points wins. Driven with real key events, mouse clicks and the clock double.
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 #include "support/four_plate_fixture.h"
@@ -27,11 +30,17 @@ protected:
         state.set_game_kind(GameKind::combat);
     }
 
-    // A key typed by a player, delivered where the keyboard focus is.
-    void press(char key)
+    // One plain key event as the keyboard sends it, not marked as a repeat,
+    // with the time the window system stamped on it (0 for none). It takes
+    // the real way in: the application's event filters, then the control that
+    // has the focus (or receiver).
+    void send_key(QEvent::Type type, char key, ulong at = 0, QWidget* receiver = nullptr)
     {
-        QWidget* target = screen->focusWidget() ? screen->focusWidget() : screen;
-        QTest::keyClick(target, key);
+        QWidget* target = receiver ? receiver : screen->focusWidget() ? screen->focusWidget() : screen;
+        QKeyEvent event(type, std::toupper(static_cast<unsigned char>(key)), Qt::NoModifier,
+                        QString(QChar(key)));
+        event.setTimestamp(at);
+        QApplication::sendEvent(target, &event);
     }
 
     QColor background(const QString& name) const
@@ -189,6 +198,94 @@ TEST_F(CombatGame, HeldKeyCountsOnce)
     EXPECT_TRUE(screen->holds_turn(Player::p));
 }
 
+// Regression: X11 marks only some repeats of a held key, so a key held down
+// as the problem opened buzzed in with its first unmarked press.
+TEST_F(CombatGame, KeyHeldAsTheProblemOpensCountsOnlyAfterItsRelease)
+{
+    open(4);
+    send_key(QEvent::KeyPress, 'p'); // pressed before the problem, and held
+    pose(level4_plates);
+    send_key(QEvent::KeyPress, 'p');
+    send_key(QEvent::KeyPress, 'p');
+    EXPECT_FALSE(screen->holds_turn(Player::p));
+    EXPECT_EQ(doubles.sound.count(SoundCue::buzz_in), 0);
+    send_key(QEvent::KeyRelease, 'P'); // a release of either case lets the key go
+    send_key(QEvent::KeyPress, 'p');
+    EXPECT_TRUE(screen->holds_turn(Player::p));
+}
+
+// Regression: X11 sends most repeats of a held key as an unmarked release and
+// press with the same time; such a pair is the key still held, not a new press.
+TEST_F(CombatGame, RepeatPairsOfAHeldKeyDoNotBuzzIn)
+{
+    open(4);
+    send_key(QEvent::KeyPress, 'q', 5000);
+    pose(level4_plates);
+    for (ulong at : {5660ul, 5700ul, 5740ul}) {
+        send_key(QEvent::KeyRelease, 'q', at);
+        send_key(QEvent::KeyPress, 'q', at);
+    }
+    send_key(QEvent::KeyRelease, 'q', 5780); // the two halves a millisecond apart
+    send_key(QEvent::KeyPress, 'q', 5781);
+    EXPECT_FALSE(screen->holds_turn(Player::q));
+    EXPECT_EQ(doubles.sound.count(SoundCue::buzz_in), 0);
+    send_key(QEvent::KeyRelease, 'q', 5800);
+    send_key(QEvent::KeyPress, 'q', 5900); // let go and pressed again
+    EXPECT_TRUE(screen->holds_turn(Player::q));
+}
+
+// Where a key is let go while the game window is not the one that gets it.
+enum class ReleasedAway { in_an_open_menu, in_another_window, in_another_program };
+
+struct ReleasedAwayCase {
+    const char* name;
+    ReleasedAway where;
+};
+
+void PrintTo(const ReleasedAwayCase& c, std::ostream* os) { *os << c.name; }
+
+class CombatKeyAway : public CombatGame, public ::testing::WithParamInterface<ReleasedAwayCase> {};
+
+// A key let go while a menu, another window (the quit question) or another
+// program has the keyboard does not leave its player barred.
+TEST_P(CombatKeyAway, PlayerMayBuzzInOnReturn)
+{
+    open(4);
+    screen->show();
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+    send_key(QEvent::KeyPress, 'p');
+    if (GetParam().where == ReleasedAway::in_an_open_menu) {
+        auto* menu = screen->findChild<QMenu*>();
+        ASSERT_NE(menu, nullptr);
+        menu->popup(screen->mapToGlobal(QPoint(20, 20)));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        send_key(QEvent::KeyRelease, 'p', 0, menu);
+        menu->close();
+        ASSERT_TRUE(screen->isActiveWindow());
+    } else {
+        QWidget elsewhere;
+        elsewhere.show();
+        elsewhere.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+        if (GetParam().where == ReleasedAway::in_another_window)
+            send_key(QEvent::KeyRelease, 'p', 0, &elsewhere);
+        elsewhere.hide();
+        screen->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+    }
+    pose(level4_plates);
+    send_key(QEvent::KeyPress, 'p');
+    EXPECT_TRUE(screen->holds_turn(Player::p));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Releases, CombatKeyAway,
+    ::testing::Values(ReleasedAwayCase{"in_an_open_menu", ReleasedAway::in_an_open_menu},
+                      ReleasedAwayCase{"in_another_window", ReleasedAway::in_another_window},
+                      ReleasedAwayCase{"in_another_program", ReleasedAway::in_another_program}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // --- Answers in a turn ------------------------------------------------------------------
 
 TEST_F(CombatGame, RightAnswerGainsAPointAndTheLabelsGoAtTheEleventhTick)
@@ -261,6 +358,25 @@ TEST_F(CombatGame, WrongPlateOffersTheStealAfterTheBanner)
     click_plate(2);
     EXPECT_EQ(screen->player_score(Player::p), 1);
     EXPECT_EQ(text("total_game_score_label"), "P's Score  1");
+}
+
+// Regression: the other player's key, pressed before the wrong banner's first
+// tick, took the steal while the banner showed.
+TEST_F(CombatGame, NoStealBeforeTheWrongBannerHasGone)
+{
+    open(4);
+    pose(level4_plates);
+    press('q');
+    click_plate(0);
+    press('p');
+    EXPECT_FALSE(screen->holds_turn(Player::p));
+    EXPECT_EQ(doubles.sound.count(SoundCue::buzz_in), 1);
+    wait_ticks(20);
+    press('p');
+    EXPECT_FALSE(screen->holds_turn(Player::p));
+    wait_ticks(1);
+    press('p');
+    EXPECT_TRUE(screen->holds_turn(Player::p));
 }
 
 TEST_F(CombatGame, TurnTimesOutAtTheFirstTickPastSevenAndAHalfSeconds)
@@ -466,6 +582,125 @@ TEST_F(CombatGame, SkipDuringAStealStopsItsClock)
     EXPECT_FALSE(shown("average_score_label"));
     EXPECT_EQ(screen->player_score(Player::p), 0);
 }
+
+// How a Combat problem on level 5 comes to an end without a right answer.
+enum class Settle { second_timeout, lapsed_steal, skip_before_buzz_in, skip_during_steal };
+
+struct SettleCase {
+    const char* name;
+    Settle how;
+};
+
+void PrintTo(const SettleCase& c, std::ostream* os) { *os << c.name; }
+
+class CombatSettles : public CombatGame, public ::testing::WithParamInterface<SettleCase> {};
+
+// "No Solution" goes with the problem, however it is settled.
+TEST_P(CombatSettles, NoSolutionButtonGoes)
+{
+    open(5);
+    pose(level4_plates);
+    switch (GetParam().how) {
+    case Settle::second_timeout:
+        press('q');
+        ticks2(75);
+        press('p');
+        ASSERT_TRUE(shown("no_solution_command"));
+        ticks2(75);
+        break;
+    case Settle::lapsed_steal:
+        press('q');
+        ticks2(75);
+        ASSERT_TRUE(shown("no_solution_command"));
+        ticks2(155);
+        ASSERT_FALSE(screen->steal_running());
+        break;
+    case Settle::skip_before_buzz_in:
+        ASSERT_TRUE(shown("no_solution_command"));
+        click("skip_problem_command");
+        break;
+    case Settle::skip_during_steal:
+        press('q');
+        ticks2(75);
+        ASSERT_TRUE(shown("no_solution_command"));
+        click("skip_problem_command");
+        break;
+    }
+    EXPECT_TRUE(shown("correct_plate_label"));
+    EXPECT_EQ(text("start_label"), "Next Problem");
+    EXPECT_FALSE(shown("no_solution_command"));
+    wait_ticks(30);
+    EXPECT_FALSE(shown("no_solution_command"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, CombatSettles,
+                         ::testing::Values(SettleCase{"second_timeout", Settle::second_timeout},
+                                           SettleCase{"lapsed_steal", Settle::lapsed_steal},
+                                           SettleCase{"skip_before_buzz_in", Settle::skip_before_buzz_in},
+                                           SettleCase{"skip_during_steal", Settle::skip_during_steal}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- The quit question ------------------------------------------------------------------------
+
+struct QuitQuestionCase {
+    const char* name;
+    bool by_close_box; // else by the Exit menu
+    bool during_steal; // else during Q's turn
+};
+
+void PrintTo(const QuitQuestionCase& c, std::ostream* os) { *os << c.name; }
+
+class CombatQuitQuestion : public CombatGame,
+                           public ::testing::WithParamInterface<QuitQuestionCase> {};
+
+// Regression: the quit question stood the timers still but not the Combat
+// clocks, so answering No after 20 seconds cost a turn or a steal at once.
+TEST_P(CombatQuitQuestion, TimeTheQuestionWasOpenIsNotCounted)
+{
+    open(4);
+    pose(level4_plates);
+    press('q');
+    if (GetParam().during_steal)
+        ticks2(75); // Q's timeout offers P the steal
+    ticks2(30);     // 3 seconds into the clock
+    doubles.dialogs.answers.push_back(false);
+    doubles.dialogs.while_asking = [this] { doubles.clock.advance(20.0); };
+    if (GetParam().by_close_box)
+        EXPECT_FALSE(screen->close());
+    else
+        screen->findChild<QAction*>("exit_menu")->trigger();
+    ASSERT_EQ(doubles.dialogs.shown.size(), 1u);
+    timer("Timer1")->stop(); // the answer No set them going again
+    timer("Timer2")->stop();
+
+    ticks2(1); // 3.1 seconds counted
+    if (GetParam().during_steal) {
+        EXPECT_TRUE(screen->steal_running());
+        EXPECT_EQ(text("average_score_label"), "Steal Time 12");
+        ticks2(123); // 15.4 seconds
+        EXPECT_TRUE(screen->steal_running());
+        ticks2(2);
+        EXPECT_FALSE(screen->steal_running());
+        EXPECT_TRUE(shown("correct_plate_label"));
+    } else {
+        EXPECT_TRUE(screen->holds_turn(Player::q));
+        EXPECT_EQ(text("average_score_label"), "Time Left 4");
+        ticks2(43); // 7.4 seconds
+        EXPECT_TRUE(screen->holds_turn(Player::q));
+        EXPECT_EQ(screen->player_score(Player::q), 0);
+        ticks2(2);
+        EXPECT_FALSE(screen->holds_turn(Player::q));
+        EXPECT_EQ(screen->player_score(Player::q), -1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, CombatQuitQuestion,
+    ::testing::Values(QuitQuestionCase{"exit_menu_in_a_turn", false, false},
+                      QuitQuestionCase{"close_box_in_a_turn", true, false},
+                      QuitQuestionCase{"exit_menu_in_a_steal", false, true},
+                      QuitQuestionCase{"close_box_in_a_steal", true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- Labels -----------------------------------------------------------------------------------
 

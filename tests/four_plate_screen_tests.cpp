@@ -163,6 +163,30 @@ TEST_F(FourPlateGame, LevelSixShowsOnlyTheFirstThreeOfFourFormulas)
     EXPECT_EQ(text("correct_answer_explanation_three").toStdString(), all.match_formulas[2]);
 }
 
+// The first two formula lines span the window with their text centred; the
+// third starts at a place of its own and is as wide as its text, also when
+// the last problem's third formula was narrower.
+TEST_F(FourPlateGame, FormulaLinesAndHintStandInTheirPlaces)
+{
+    state.hint_delay_seconds = 5;
+    open(6);
+    pose({{99, 26, 26, 26}, {33, 15, 17, 18}, 0}); // " 9 /  9 =  3 /  3"
+    click_plate(0);
+    tick(0.05);
+    pose_until_hint(level6_plates); // " 2 x  6 =  6 x  2"
+    EXPECT_EQ(widget("formula_label")->pos(), QPoint(71, 284));
+    click_plate(0);
+    EXPECT_EQ(widget("correct_answer_explanation_one")->geometry(), QRect(0, 140, 633, 26));
+    EXPECT_EQ(widget("correct_answer_explanation_two")->geometry(), QRect(0, 166, 633, 26));
+    for (const char* centred : {"correct_answer_explanation_one", "correct_answer_explanation_two"})
+        EXPECT_TRUE(label(centred)->alignment() & Qt::AlignHCenter) << centred;
+    QLabel* third = label("correct_answer_explanation_three");
+    ASSERT_TRUE(third->isVisible());
+    EXPECT_EQ(third->pos(), QPoint(264, 187));
+    EXPECT_EQ(third->size(), third->sizeHint());
+    EXPECT_GE(third->width(), third->fontMetrics().horizontalAdvance(third->text()));
+}
+
 TEST_F(FourPlateGame, HintKeepsTheBlankOfItsRule)
 {
     open(3);
@@ -271,9 +295,12 @@ TEST_F(FourPlateGame, RightPlateStandsAloneWithItsFormulas)
     for (int k = 0; k < 4; ++k)
         EXPECT_FALSE(screen->plate_answerable(k));
     EXPECT_EQ(doubles.sound.count(SoundCue::right_answer), 1);
+    // The total comes into view with the game's first right answer.
+    EXPECT_TRUE(shown("total_game_score_label"));
     tick(0.05);
     EXPECT_EQ(screen->total_score(), 127);
     EXPECT_EQ(text("total_game_score_label"), "Total Score  127");
+    EXPECT_TRUE(shown("total_game_score_label"));
 }
 
 // Regression: a number on a plate answers that plate, penalty and all.
@@ -408,6 +435,102 @@ TEST_F(FourPlateGame, WrongPlateOnAProblemWithoutSolutionRevealsThatThereIsNone)
     for (int k = 0; k < 4; ++k)
         EXPECT_FALSE(shown(QStringLiteral("plate_picture(%1)").arg(k)));
 }
+
+// How a problem without a solution comes to say so.
+enum class NoSolutionShown { right_answer, reveal_after_wrong_plate, skipped };
+
+struct NoSolutionLineCase {
+    const char* name;
+    int level;
+    GameKind kind;
+    NoSolutionShown how;
+};
+
+class NoSolutionLine : public FourPlateGame,
+                       public ::testing::WithParamInterface<NoSolutionLineCase> {
+protected:
+    // The answer of a Combat problem takes a buzz-in first.
+    void answer_right_plate(const Plates& p)
+    {
+        if (state.combat_game)
+            press('q');
+        click_plate(p.correct);
+    }
+};
+
+void PrintTo(const NoSolutionLineCase& c, std::ostream* os) { *os << c.name; }
+
+// Regression: "There is no solution." shrank the first formula line to its
+// text at the left edge, and every later first line of the game stayed there.
+TEST_P(NoSolutionLine, FirstFormulaLineKeepsSpanningTheWindow)
+{
+    const QRect whole_width(0, 140, 633, 26);
+    state.set_game_kind(GetParam().kind);
+    open(GetParam().level);
+    pose(GetParam().level == 5 ? level5_no_solution : level7_no_solution);
+    switch (GetParam().how) {
+    case NoSolutionShown::right_answer:
+        if (state.combat_game)
+            press('p');
+        click_no_solution();
+        break;
+    case NoSolutionShown::reveal_after_wrong_plate:
+        click_plate(0);
+        ticks2(21);
+        break;
+    case NoSolutionShown::skipped:
+        click("skip_problem_command");
+        break;
+    }
+    ASSERT_TRUE(shown("correct_answer_explanation_one"));
+    EXPECT_EQ(text("correct_answer_explanation_one"), "There is no solution.");
+    EXPECT_EQ(widget("correct_answer_explanation_one")->geometry(), whole_width);
+    tick(0.05);
+
+    const Plates next = GetParam().level == 5 ? level4_plates : level6_plates;
+    pose(next);
+    answer_right_plate(next);
+    ASSERT_TRUE(shown("correct_answer_explanation_one"));
+    EXPECT_NE(text("correct_answer_explanation_one"), "There is no solution.");
+    EXPECT_EQ(widget("correct_answer_explanation_one")->geometry(), whole_width);
+    EXPECT_EQ(widget("correct_answer_explanation_two")->geometry(), QRect(0, 166, 633, 26));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, NoSolutionLine,
+    ::testing::Values(
+        NoSolutionLineCase{"level_5_right_answer", 5, GameKind::ten_problem, NoSolutionShown::right_answer},
+        NoSolutionLineCase{"level_7_time_trial_reveal", 7, GameKind::time_trial,
+                           NoSolutionShown::reveal_after_wrong_plate},
+        NoSolutionLineCase{"level_5_combat_skip", 5, GameKind::combat, NoSolutionShown::skipped},
+        NoSolutionLineCase{"level_7_combat_right_answer", 7, GameKind::combat,
+                           NoSolutionShown::right_answer}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Every answer takes the hint away; it does not come back for the reveal.
+class AnswerHidesTheHint : public FourPlateGame, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AnswerHidesTheHint, WhateverTheAnswer)
+{
+    state.hint_delay_seconds = 5;
+    open(5);
+    pose_until_hint(level4_plates);
+    const int plate = GetParam();
+    if (plate < 0)
+        click_no_solution();
+    else
+        click_plate(plate);
+    EXPECT_FALSE(shown("formula_label"));
+    run_ticks(25);
+    EXPECT_FALSE(shown("formula_label"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, AnswerHidesTheHint, ::testing::Values(2, 0, -1),
+                         [](const auto& info) {
+                             return info.param == 2   ? std::string("right_plate")
+                                    : info.param == 0 ? std::string("wrong_plate")
+                                                      : std::string("wrong_no_solution");
+                         });
 
 TEST_F(FourPlateGame, ClickDuringTheHourglassIsAnsweredOnce)
 {

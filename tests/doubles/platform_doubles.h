@@ -5,6 +5,7 @@
 // clock it moves and a generator whose values it chose.
 
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -90,11 +91,15 @@ public:
     };
     std::vector<Shown> shown;
     std::deque<bool> answers; // for questions; an unscripted question is a test fault
+    // Runs while a question is open, before it is answered (to let time pass).
+    std::function<void()> while_asking;
 
     bool ask_yes_no(std::string_view title, std::string_view text, MessageIcon icon,
                     bool yes_is_default) override
     {
         shown.push_back({std::string(title), std::string(text), icon, true, yes_is_default});
+        if (while_asking)
+            while_asking();
         if (answers.empty())
             throw std::logic_error("unexpected question: " + std::string(text));
         const bool answer = answers.front();

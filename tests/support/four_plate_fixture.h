@@ -5,17 +5,27 @@
 // moves the clock and calls the timers' ticks itself.
 
 #include <QLabel>
+#include <QRect>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
+#include <ostream>
 
 #include "games/four_plate_problem.h"
 #include "games/license.h"
 #include "games/match_test.h"
 #include "support/game_fixture.h"
+
+// Places and sizes read as numbers in a failure message.
+inline void PrintTo(const QPoint& p, std::ostream* os) { *os << "(" << p.x() << ", " << p.y() << ")"; }
+inline void PrintTo(const QRect& r, std::ostream* os)
+{
+    *os << "(" << r.x() << ", " << r.y() << ") " << r.width() << " x " << r.height();
+}
+inline void PrintTo(const QSize& s, std::ostream* os) { *os << s.width() << " x " << s.height(); }
 
 // A problem as the test wants the generator to draw it.
 struct Plates {
@@ -65,6 +75,23 @@ protected:
         script(p);
         click_start();
         tick(0.1);
+    }
+
+    // Poses the problem and lets its hint come up, on a screen opened with a
+    // hint delay of 5 seconds.
+    void pose_until_hint(const Plates& p)
+    {
+        ASSERT_EQ(state.hint_delay_seconds, 5);
+        pose(p);
+        tick(5.5);
+        ASSERT_TRUE(shown("formula_label"));
+    }
+
+    // A key typed by a player, delivered where the keyboard focus is.
+    void press(char key)
+    {
+        QWidget* target = screen->focusWidget() ? screen->focusWidget() : screen;
+        QTest::keyClick(target, key);
     }
 
     void click_plate(int k) { click(QStringLiteral("plate_picture(%1)").arg(k)); }
