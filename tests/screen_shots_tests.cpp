@@ -50,13 +50,6 @@ class Shots : public FourPlateGame {
 protected:
     void shoot(const std::string& name) { save(game, name); }
 
-    // A key typed where the keyboard focus is, as a player types it.
-    void press(char key)
-    {
-        QWidget* target = game->focusWidget() ? game->focusWidget() : game;
-        QTest::keyClick(target, key);
-    }
-
     // The rearrange screen's plate, drawn from its four digits.
     void script_rearrange(int first, int second, bool no_solution_draw)
     {
