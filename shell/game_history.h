@@ -1,93 +1,39 @@
 #pragma once
 
-#include <chrono>
-#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "shell/game_record.h"
+#include "shell/history_file.h"
+#include "shell/history_reading.h"
 
 struct ProgramState;
 struct Platform;
 
 // The game-history file: one line per finished Ten Problem or Time Trial game,
-//   "Player One","03-14-2001",4,#FALSE#,985,30<CR><LF>
-// appended when the game ends and never rewritten.
+// appended when the game ends and never rewritten. The game includes only
+// this header, which brings the others in. Read in this order:
+//   shell/game_record.h      the record's line: format_game_record writes it,
+//                            parse_game_record reads it (read this first)
+//   shell/history_file.h     creating the file; appending a record under the
+//                            file's lock, a failed write taken back
+//   shell/history_reading.h  how a reading goes through the file
+//   this header              the readings and the game's own steps
+// Inside, in shell/history/ (included only by the history file's own files):
+//   record_reader.h          read_record, the reading of one line
+//   quick_record_reader.h    the quick reading of short records, which must
+//                            agree with read_record
+//   record_words.h           eight bytes looked at as one word
+//   record_scan.h            a reading of the file from its opening on
+//   block_reading.h          the file in blocks cut into lines; line_ends.h,
+//                            block.h, blocks_in_turn.h, blocks_read_ahead.h
+//   file_access.h            opening a regular file, the lock's bounded wait;
+//                            file_descriptor.h
+//   name_table.h             the known names, each kept once
 
 inline constexpr const char* game_history_file = "droad.txt";
-
-struct GameRecord {
-    std::string name;
-    std::string date; // "MM-DD-YYYY"
-    std::int16_t level = 0;
-    bool time_trial = false;
-    std::int16_t score = 0;
-    std::int16_t hint_delay = 0;
-};
-
-// A record as the reader hands it over; the texts are only valid during the call.
-struct GameRecordView {
-    std::string_view name;
-    std::string_view date;
-    std::int16_t level = 0;
-    bool time_trial = false;
-    std::int16_t score = 0;
-    std::int16_t hint_delay = 0;
-};
-
-// What went wrong with the file, in words for the player; empty when all went well.
-struct HistoryResult {
-    std::string error;
-    bool ok() const { return error.empty(); }
-};
-
-// The record's line, CR LF included. A double quote in the name is doubled so
-// the name reads back whole; a CR or LF in it is written as a blank, because
-// a record must stay on one line.
-std::string format_game_record(const GameRecord& record);
-
-// Creates the file empty when it is missing; an existing file keeps its
-// content. Only a regular file will do: a named pipe or a device there is
-// reported, never waited on or written into.
-HistoryResult ensure_history_file(const std::string& path);
-
-// The write an append goes through: the system's, or in tests one that stops
-// part way as a full disk does. Answers as ::write does: the count of bytes
-// taken, or -1 with errno set.
-using HistoryWrite = std::function<long(int fd, const char* data, std::size_t size)>;
-long write_to_file(int fd, const char* data, std::size_t size);
-
-// How long a reading or an append waits for another copy of the game to let
-// go of the file's lock before it goes on without it. Another copy holds the
-// lock for one append, or for the moment a reading takes to see where the
-// file ends: well under a millisecond each, and only a copy that is stopped
-// or hung keeps it longer. Long enough for a copy slowed down by a busy
-// machine or a slow disk; short enough that the player, whose window waits
-// meanwhile, sees no more than a pause.
-inline constexpr std::chrono::milliseconds history_lock_wait{1500};
-
-// Appends one record with a single write, so two copies of the game finishing
-// at once cannot mix their lines, under the file's lock, so no reading sees
-// half of it. A last line left without its line end (a copy of the game
-// killed while writing) is closed off first so that it reads as a damaged
-// line: whatever part of a record it holds, it can never read as a game, and
-// the new record stands on a line of its own. A write that fails part way is
-// taken back: the file is left as it was.
-HistoryResult append_record_to_file(const std::string& path, const GameRecord& record,
-                                    const HistoryWrite& write = write_to_file);
-
-// How the reader goes through the file: the bytes asked of each read, and the
-// longest line it holds. A longer line cannot be a record the game wrote (a
-// name typed at sign-in is far shorter), so it is skipped without being kept.
-// A file of at least read_ahead_from bytes is read by a second thread a few
-// blocks ahead of the reading, so the copying of its bytes from the system
-// overlaps the reading of the records before them.
-struct HistoryReading {
-    std::size_t read_size = std::size_t{1} << 20;
-    std::size_t longest_line = std::size_t{1} << 22;
-    std::size_t read_ahead_from = std::size_t{8} << 20;
-};
 
 // Hands every well-formed record to visit, in file order. A line ends at LF,
 // CR LF or a lone CR (a name never holds a CR: the writer replaces it). Lines
@@ -105,10 +51,6 @@ struct HistoryReading {
 HistoryResult scan_game_history(const std::string& path,
                                 const std::function<void(const GameRecordView&)>& visit,
                                 const HistoryReading& reading = {});
-
-// Reads one line (without its line end) as a record; false when it is not one.
-// The view may point into scratch, which holds a name whose quotes were doubled.
-bool parse_game_record(std::string_view line, GameRecordView& record, std::string& scratch);
 
 // The distinct names of the file in order of first appearance, compared byte
 // for byte (Max and max are two players). A missing file has no names.

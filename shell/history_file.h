@@ -1,0 +1,47 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "shell/game_record.h"
+
+// The history file on disk: creating it, and appending a record to it under
+// its lock.
+
+// What went wrong with the file, in words for the player; empty when all went well.
+struct HistoryResult {
+    std::string error;
+    bool ok() const { return error.empty(); }
+};
+
+// Creates the file empty when it is missing; an existing file keeps its
+// content. Only a regular file will do: a named pipe or a device there is
+// reported, never waited on or written into.
+HistoryResult ensure_history_file(const std::string& path);
+
+// The write an append goes through: the system's, or in tests one that stops
+// part way as a full disk does. Answers as ::write does: the count of bytes
+// taken, or -1 with errno set.
+using HistoryWrite = std::function<long(int fd, const char* data, std::size_t size)>;
+long write_to_file(int fd, const char* data, std::size_t size);
+
+// How long a reading or an append waits for another copy of the game to let
+// go of the file's lock before it goes on without it. Another copy holds the
+// lock for one append, or for the moment a reading takes to see where the
+// file ends: well under a millisecond each, and only a copy that is stopped
+// or hung keeps it longer. Long enough for a copy slowed down by a busy
+// machine or a slow disk; short enough that the player, whose window waits
+// meanwhile, sees no more than a pause.
+inline constexpr std::chrono::milliseconds history_lock_wait{1500};
+
+// Appends one record with a single write, so two copies of the game finishing
+// at once cannot mix their lines, under the file's lock, so no reading sees
+// half of it. A last line left without its line end (a copy of the game
+// killed while writing) is closed off first so that it reads as a damaged
+// line: whatever part of a record it holds, it can never read as a game, and
+// the new record stands on a line of its own. A write that fails part way is
+// taken back: the file is left as it was.
+HistoryResult append_record_to_file(const std::string& path, const GameRecord& record,
+                                    const HistoryWrite& write = write_to_file);
