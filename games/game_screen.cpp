@@ -20,7 +20,7 @@
 #include "shell/platform.h"
 #include "shell/program_state.h"
 #include "shell/screen_geometry.h"
-#include "shell/shell.h"
+#include "shell/screen_host.h"
 #include "shell/sound_cues.h"
 
 namespace {
@@ -49,9 +49,9 @@ const char* caption_text(int caption)
 
 } // namespace
 
-GameScreen::GameScreen(Shell& shell, int start_image_left, int time_trial_allowance,
+GameScreen::GameScreen(ScreenHost& host, int start_image_left, int time_trial_allowance,
                        MenuScreen menu_screen)
-    : shell_(shell), time_trial_allowance_(time_trial_allowance)
+    : host_(host), time_trial_allowance_(time_trial_allowance)
 {
     state().time_trial_seconds = static_cast<std::int16_t>(time_trial_allowance_);
 
@@ -73,8 +73,9 @@ GameScreen::GameScreen(Shell& shell, int start_image_left, int time_trial_allowa
 
     // The menu bar belongs to the window, above the client area the layout
     // was designed for.
-    menu_bar_ = new ScreenMenuBar(this, menu_screen, shell_,
-                                  {[this] { leave_screen(); }, [this] { on_exit_menu(); }});
+    menu_bar_ = new ScreenMenuBar(this, menu_screen, host_,
+                                  {[this](NextScreen next) { hand_over(next); },
+                                   [this] { on_exit_menu(); }});
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     // The window takes its final size now, so the screen can centre it
     // before it is first shown.
@@ -232,9 +233,9 @@ void GameScreen::build_game_over_board()
                       row_top + (advanced_game_over_label_->height() - happy_face_->height()) / 2);
 }
 
-Platform& GameScreen::platform() { return shell_.platform(); }
-ProgramState& GameScreen::state() { return shell_.state(); }
-bool GameScreen::combat() const { return shell_.state().combat_game; }
+Platform& GameScreen::platform() { return host_.platform(); }
+ProgramState& GameScreen::state() { return host_.state(); }
+bool GameScreen::combat() const { return host_.state().combat_game; }
 
 bool GameScreen::game_over() const
 {
@@ -243,7 +244,7 @@ bool GameScreen::game_over() const
 
 double GameScreen::problem_elapsed() const
 {
-    return shell_.platform().clock.elapsed_seconds() - problem_start_time_;
+    return host_.platform().clock.elapsed_seconds() - problem_start_time_;
 }
 
 void GameScreen::show_start_button(StartCaption caption)
@@ -328,7 +329,7 @@ void GameScreen::on_start_clicked()
     }
     hide_answer_displays();
     problem_active_ = false;
-    shell_.play_when_sound_on(SoundCue::click);
+    host_.play_when_sound_on(SoundCue::click);
     if (start_caption_ == StartCaption::show_scores) {
         show_scores();
         return;
@@ -338,21 +339,17 @@ void GameScreen::on_start_clicked()
 
 void GameScreen::show_scores()
 {
-    leave_screen();
-    shell_.open_score_summary();
+    hand_over(NextScreen::score_summary);
 }
 
-void GameScreen::leave_screen()
+void GameScreen::hand_over(NextScreen next)
 {
-    // No question, no record: the game in progress is dropped.
-    leaving_screen_ = true;
-    close();
+    host_.hand_over(*this, leaving_screen_, next);
 }
 
 void GameScreen::reload_screen()
 {
-    leave_screen();
-    shell_.open_screen_for_level();
+    hand_over(NextScreen::screen_for_level);
 }
 
 void GameScreen::mark_menus()
@@ -466,7 +463,7 @@ void GameScreen::show_average_score()
 
 bool GameScreen::game_end_test() const
 {
-    const ProgramState& s = shell_.state();
+    const ProgramState& s = host_.state();
     switch (s.game_kind) {
     case GameKind::ten_problem: return problem_number_ >= ten_problem_game_length;
     case GameKind::time_trial: return seconds_used_ >= time_trial_allowance_;
@@ -503,7 +500,7 @@ void GameScreen::timer2_tick()
         return;
     ++game_over_board_ticks_;
     if (game_over_board_ticks_ == board_cheer_tick)
-        shell_.play_when_sound_on(SoundCue::game_over);
+        host_.play_when_sound_on(SoundCue::game_over);
     if (game_over_board_ticks_ >= board_hide_tick) {
         chalk_board_->hide();
         board_up_ = false;
@@ -560,12 +557,11 @@ void GameScreen::show_hint_when_due(QLabel* hint, double elapsed)
 void GameScreen::on_exit_menu()
 {
     pause_timers();
-    if (!shell_.confirm_quit()) {
+    if (!host_.confirm_quit()) {
         resume_timers();
         return;
     }
-    leave_screen();
-    shell_.show_goodbye_screen();
+    hand_over(NextScreen::goodbye);
 }
 
 void GameScreen::closeEvent(QCloseEvent* event)
@@ -577,7 +573,7 @@ void GameScreen::closeEvent(QCloseEvent* event)
         return;
     }
     pause_timers();
-    if (shell_.allow_close(leaving_screen_)) {
+    if (host_.allow_close(leaving_screen_)) {
         event->accept();
     } else {
         resume_timers();

@@ -30,7 +30,8 @@ class QKeyEvent;
 class QLabel;
 class QTimer;
 class QWidget;
-class Shell;
+class ScreenHost;
+enum class NextScreen;
 struct Platform;
 struct ProgramState;
 
@@ -58,7 +59,7 @@ protected:
     // start_image_left: 37 on most screens, 36 on the four-plate screen.
     // time_trial_allowance: the seconds a Time Trial lasts on this screen.
     // menu_screen: which copy of the menu bar the screen carries.
-    GameScreen(Shell& shell, int start_image_left, int time_trial_allowance, MenuScreen menu_screen);
+    GameScreen(ScreenHost& host, int start_image_left, int time_trial_allowance, MenuScreen menu_screen);
 
     // --- Hooks for the screens ---------------------------------------------
 
@@ -99,7 +100,7 @@ protected:
 
     // --- Shared steps for the screens --------------------------------------
 
-    Shell& shell() { return shell_; }
+    ScreenHost& host() { return host_; }
     Platform& platform();
     ProgramState& state();
     bool combat() const;
@@ -227,11 +228,13 @@ private:
     void show_scores();
     void update_time_bonus(double elapsed);
     void on_exit_menu();
-    void leave_screen();
+    // Leaves for the next screen without a question or a record: the game in
+    // progress is dropped.
+    void hand_over(NextScreen next);
     void pause_timers();
     void resume_timers();
 
-    Shell& shell_;
+    ScreenHost& host_;
     const int time_trial_allowance_;
     QWidget* client_ = nullptr;
     StartCaption start_caption_ = StartCaption::start;

@@ -16,7 +16,7 @@
 #include "shell/platform.h"
 #include "shell/program_state.h"
 #include "shell/screen_geometry.h"
-#include "shell/shell.h"
+#include "shell/screen_host.h"
 #include "shell/sound_cues.h"
 
 namespace {
@@ -88,7 +88,7 @@ QLabel* make_combat_label(QWidget* parent, const QString& name, const QFont& fon
 
 } // namespace
 
-license::license(Shell& shell) : GameScreen(shell, start_image_left, time_trial_allowance(shell.state().current_level),
+license::license(ScreenHost& host) : GameScreen(host, start_image_left, time_trial_allowance(host.state().current_level),
                  MenuScreen::four_plates)
 {
     setObjectName("license");
@@ -378,7 +378,7 @@ void license::answer_plate(int plate)
     instruction_label_->hide();
     formula_label_->hide();
     no_solution_command_->hide();
-    shell().play_when_sound_on(SoundCue::click);
+    host().play_when_sound_on(SoundCue::click);
     set_plates_answerable(false);
     if (plate == correct_plate_ && !no_solution_problem_)
         show_right_answer();
@@ -408,7 +408,7 @@ void license::show_right_answer()
         if (no_solution_problem_ || k != correct_plate_)
             plate_picture_[k]->hide();
     }
-    shell().play_when_sound_on(SoundCue::right_answer);
+    host().play_when_sound_on(SoundCue::right_answer);
     answer_pending_ = false;
 }
 
@@ -432,7 +432,7 @@ void license::charge_wrong_answer(int plate)
     take_penalty_now();
     total_game_score_label_->show();
     answer_pending_ = true;
-    shell().play_when_sound_on(SoundCue::wrong_answer);
+    host().play_when_sound_on(SoundCue::wrong_answer);
     incorrect_image_->show();
     incorrect_image_->raise();
     if (plate >= 0) {
@@ -481,7 +481,7 @@ void license::reveal_correct_plate()
 
 void license::skip_problem()
 {
-    shell().play_when_sound_on(SoundCue::click);
+    host().play_when_sound_on(SoundCue::click);
     skip_problem_command_->hide();
     problem_active_ = false;
     formula_label_->hide();
@@ -686,7 +686,7 @@ void license::buzz_in(Player player)
 void license::player_buzzes_in(Player player)
 {
     const Player rival = other(player);
-    shell().play_when_sound_on(SoundCue::buzz_in);
+    host().play_when_sound_on(SoundCue::buzz_in);
     skip_problem_command_->hide();
     no_solution_command_->setEnabled(true);
     steal_running_ = false;

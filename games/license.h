@@ -27,7 +27,7 @@ class ShapeWidget;
 class license : public GameScreen {
     Q_OBJECT
 public:
-    explicit license(Shell& shell);
+    explicit license(ScreenHost& host);
 
     enum class Player { q = 0, p = 1 };
 

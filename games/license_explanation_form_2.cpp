@@ -9,8 +9,9 @@
 #include "games/tutorial_examples.h"
 #include "shell/form_controls.h"
 #include "shell/number_forms.h"
+#include "shell/platform.h"
 #include "shell/screen_geometry.h"
-#include "shell/shell.h"
+#include "shell/screen_host.h"
 #include "shell/sound_cues.h"
 
 namespace {
@@ -36,8 +37,8 @@ QString plain(int n) { return QString::fromStdString(plain_number(n)); }
 
 } // namespace
 
-license_explanation_form_2::license_explanation_form_2(Shell& shell, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), shell_(shell)
+license_explanation_form_2::license_explanation_form_2(ScreenHost& host, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), host_(host)
 {
     setObjectName("license_explanation_form_2");
     setWindowTitle(" Digitroad - Explanation");
@@ -131,8 +132,8 @@ void license_explanation_form_2::closeEvent(QCloseEvent* event)
 
 void license_explanation_form_2::show_matching_example()
 {
-    shell_.play_when_sound_on(SoundCue::click);
-    const TutorialExample example = make_matching_example(shell_.platform().random);
+    host_.play_when_sound_on(SoundCue::click);
+    const TutorialExample example = make_matching_example(host_.platform().random);
     if (example.found) {
         plate_number_label_[0]->setText(plain(example.first));
         plate_number_label_[1]->setText(plain(example.second));
@@ -142,8 +143,8 @@ void license_explanation_form_2::show_matching_example()
 
 void license_explanation_form_2::show_non_matching_example()
 {
-    shell_.play_when_sound_on(SoundCue::click);
-    const TutorialExample example = make_non_matching_example(shell_.platform().random);
+    host_.play_when_sound_on(SoundCue::click);
+    const TutorialExample example = make_non_matching_example(host_.platform().random);
     if (example.found) {
         plate_number_label_[2]->setText(plain(example.first));
         plate_number_label_[3]->setText(plain(example.second));
@@ -152,8 +153,6 @@ void license_explanation_form_2::show_non_matching_example()
 
 void license_explanation_form_2::play()
 {
-    shell_.play_when_sound_on(SoundCue::click);
-    playing_ = true;
-    close();
-    shell_.open_screen_for_level();
+    host_.play_when_sound_on(SoundCue::click);
+    host_.hand_over(*this, playing_, NextScreen::screen_for_level);
 }

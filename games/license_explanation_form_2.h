@@ -3,7 +3,7 @@
 #include <QWidget>
 
 class QLabel;
-class Shell;
+class ScreenHost;
 
 // The tutorial: the matching rules as text, a matching and a non-matching
 // example plate that the player can redraw as often as he likes, and "Play!",
@@ -12,7 +12,7 @@ class Shell;
 class license_explanation_form_2 : public QWidget {
     Q_OBJECT
 public:
-    explicit license_explanation_form_2(Shell& shell, QWidget* parent = nullptr);
+    explicit license_explanation_form_2(ScreenHost& host, QWidget* parent = nullptr);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -24,7 +24,7 @@ private:
     QLabel* add_plate(int index, const QRect& place);
     QLabel* add_plate_number(QLabel* plate, int index, const QString& text, const QRect& place);
 
-    Shell& shell_;
+    ScreenHost& host_;
     // The window has no close box; only "Play!" may close it.
     bool playing_ = false;
 

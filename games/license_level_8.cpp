@@ -12,7 +12,7 @@
 #include "shell/platform.h"
 #include "shell/program_state.h"
 #include "shell/screen_geometry.h"
-#include "shell/shell.h"
+#include "shell/screen_host.h"
 #include "shell/sound_cues.h"
 
 namespace {
@@ -85,8 +85,8 @@ qsizetype character_count(const QString& text)
 
 } // namespace
 
-license_level_8::license_level_8(Shell& shell)
-    : GameScreen(shell, start_image_left, time_trial_allowance(shell.state().current_level),
+license_level_8::license_level_8(ScreenHost& host)
+    : GameScreen(host, start_image_left, time_trial_allowance(host.state().current_level),
                  MenuScreen::rearrange)
 {
     setObjectName("license_level_8");
@@ -347,7 +347,7 @@ void license_level_8::charge_wrong_answer()
     take_penalty_now();
     show_average_score();
     answer_pending_ = true;
-    shell().play_when_sound_on(SoundCue::wrong_answer);
+    host().play_when_sound_on(SoundCue::wrong_answer);
 }
 
 // --- Timer2: the reveal ---------------------------------------------------------------

@@ -23,7 +23,7 @@ class QPushButton;
 class license_level_8 : public GameScreen {
     Q_OBJECT
 public:
-    explicit license_level_8(Shell& shell);
+    explicit license_level_8(ScreenHost& host);
 
     // The problem on show, for a test to look at.
     const RearrangeProblem& problem() const { return problem_; }

@@ -12,7 +12,7 @@
 #include "shell/platform.h"
 #include "shell/program_state.h"
 #include "shell/screen_geometry.h"
-#include "shell/shell.h"
+#include "shell/screen_host.h"
 #include "shell/sound_cues.h"
 
 namespace {
@@ -41,7 +41,7 @@ const char* const license_level_two::instructions_text =
     " Finally they also match if the product of one of the numbers by an integer equals the "
     "other number.\r\n";
 
-license_level_two::license_level_two(Shell& shell) : GameScreen(shell, 37, time_trial_allowance(1), MenuScreen::level_one)
+license_level_two::license_level_two(ScreenHost& host) : GameScreen(host, 37, time_trial_allowance(1), MenuScreen::level_one)
 {
     setObjectName("license_level_two");
     QWidget* area = client();
@@ -187,7 +187,7 @@ void license_level_two::answer(int index)
     show_total_score();
     // answer_pending stays set: the shown "Next Problem" lets the next tick
     // credit the penalty.
-    shell().play_when_sound_on(SoundCue::wrong_answer);
+    host().play_when_sound_on(SoundCue::wrong_answer);
     incorrect_image_->show();
     if (!said_match && plate_has_match_) {
         explain_incorrect_answer_label_->setText("There is a match.");

@@ -16,7 +16,7 @@ class QPushButton;
 class license_level_two : public GameScreen {
     Q_OBJECT
 public:
-    explicit license_level_two(Shell& shell);
+    explicit license_level_two(ScreenHost& host);
 
     // The rules shown while a problem is open, with the line breaks it was
     // written with.

@@ -10,10 +10,11 @@
 #include "shell/form_controls.h"
 #include "shell/game_history.h"
 #include "shell/number_forms.h"
+#include "shell/platform.h"
 #include "shell/program_state.h"
 #include "shell/screen_geometry.h"
+#include "shell/screen_host.h"
 #include "shell/screen_menu_bar.h"
-#include "shell/shell.h"
 #include "shell/sound_cues.h"
 
 #include <QAction>
@@ -110,8 +111,8 @@ QFrame* white_line(QWidget* parent, const QString& name, const QRect& place)
 
 } // namespace
 
-show_scores_form::show_scores_form(Shell& shell, QWidget* parent)
-    : QMainWindow(parent), shell_(shell)
+show_scores_form::show_scores_form(ScreenHost& host, QWidget* parent)
+    : QMainWindow(parent), host_(host)
 {
     setObjectName(QStringLiteral("show_scores_form"));
     build_window();
@@ -332,16 +333,17 @@ void show_scores_form::build_promotion_panel(QWidget* client)
 
 void show_scores_form::build_menu_bar()
 {
-    menu_bar_ = new ScreenMenuBar(this, MenuScreen::score_summary, shell_,
-                                  {[this] { leave_screen(); }, [this] { exit_menu_click(); }});
+    menu_bar_ = new ScreenMenuBar(this, MenuScreen::score_summary, host_,
+                                  {[this](NextScreen next) { hand_over(next); },
+                                   [this] { exit_menu_click(); }});
 }
 
 // ------------------------------------------------------------------ the load
 
 void show_scores_form::load()
 {
-    ProgramState& state = shell_.state();
-    Platform& platform = shell_.platform();
+    ProgramState& state = host_.state();
+    Platform& platform = host_.platform();
 
     apply_time_trial_hint_delay();
     menu_bar_->mark_menus();
@@ -367,7 +369,7 @@ void show_scores_form::load()
 
     ladder_ticks_this_game_ = 0;
     ladder_ticks_average_ = 0;
-    shell_.play_when_sound_on(SoundCue::score_summary);
+    host_.play_when_sound_on(SoundCue::score_summary);
 
     const RankTable& table = RankTable::for_game(state.time_trial_game);
     set_rank_captions(table);
@@ -391,7 +393,7 @@ void show_scores_form::apply_time_trial_hint_delay()
 {
     // A Time Trial leaves no time to wait for hints shorter than 30 seconds;
     // the next game keeps at least that.
-    ProgramState& state = shell_.state();
+    ProgramState& state = host_.state();
     if (state.game_kind == GameKind::time_trial && state.hint_delay_seconds < 30)
         state.hint_delay_seconds = 30;
 }
@@ -406,7 +408,7 @@ void show_scores_form::set_rank_captions(const RankTable& table)
 
 void show_scores_form::show_summary(const ScoreSummary& summary)
 {
-    const ProgramState& state = shell_.state();
+    const ProgramState& state = host_.state();
 
     high_scores_label_->setText(qs(high_scores_caption(summary.highest_scores())));
 
@@ -442,7 +444,7 @@ void show_scores_form::show_score(ShadowedLabel& label, std::int64_t value)
 
 void show_scores_form::rank_and_promote(const RankTable& table, const ScoreSummary& summary)
 {
-    const ProgramState& state = shell_.state();
+    const ProgramState& state = host_.state();
     const double average = summary.last_ten_average();
     this_game_rank_ = std::int16_t(table.rank_of(state.last_game_score));
     average_rank_ = std::int16_t(table.rank_of(average));
@@ -460,7 +462,7 @@ void show_scores_form::rank_and_promote(const RankTable& table, const ScoreSumma
 
 void show_scores_form::show_promotion(const RankTable& table, int old_rank, int new_rank)
 {
-    const ProgramState& state = shell_.state();
+    const ProgramState& state = host_.state();
     const int width = centralWidget()->width();
     congratulations_label_->setText(qs(congratulations_text(state.player_first_name)));
     old_rank_label_->setText(qs(old_rank_text(table, old_rank)));
@@ -470,12 +472,12 @@ void show_scores_form::show_promotion(const RankTable& table, int old_rank, int 
 
     promotion_container_->show();
     promotion_container_->raise();
-    play_promotion_sound(shell_.platform().sound);
+    play_promotion_sound(host_.platform().sound);
 
     // Ten seconds on the monotonic clock, while the window goes on handling
     // its events: the timer only wakes the check, the clock decides.
     promotion_waiting_ = true;
-    promotion_started_ = shell_.platform().clock.elapsed_seconds();
+    promotion_started_ = host_.platform().clock.elapsed_seconds();
     promotion_timer_->start(int(promotion_seconds * 1000));
 }
 
@@ -483,7 +485,7 @@ void show_scores_form::check_promotion_wait()
 {
     if (!promotion_waiting_)
         return;
-    const double waited = shell_.platform().clock.elapsed_seconds() - promotion_started_;
+    const double waited = host_.platform().clock.elapsed_seconds() - promotion_started_;
     if (waited >= promotion_seconds) {
         promotion_waiting_ = false;
         promotion_timer_->stop();
@@ -517,28 +519,26 @@ void show_scores_form::show_ladder(int first_row, std::int64_t tick, int rank)
 
 // ------------------------------------------------------------ leaving it
 
-void show_scores_form::leave_screen()
+void show_scores_form::hand_over(NextScreen next)
 {
-    leaving_screen_ = true;
-    close();
+    host_.hand_over(*this, leaving_screen_, next);
 }
 
 void show_scores_form::play_again_click()
 {
-    leave_screen();
-    shell_.open_screen_for_level();
+    hand_over(NextScreen::screen_for_level);
 }
 
 void show_scores_form::exit_menu_click()
 {
     // The summary stays open behind the goodbye screen.
-    if (shell_.confirm_quit())
-        shell_.show_goodbye_screen();
+    if (host_.confirm_quit())
+        host_.show_goodbye_screen();
 }
 
 void show_scores_form::closeEvent(QCloseEvent* event)
 {
-    if (!shell_.allow_close(leaving_screen_)) {
+    if (!host_.allow_close(leaving_screen_)) {
         event->ignore();
         return;
     }

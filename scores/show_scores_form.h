@@ -14,7 +14,8 @@ class QWidget;
 class RankTable;
 class ScoreSummary;
 class ScreenMenuBar;
-class Shell;
+class ScreenHost;
+enum class NextScreen;
 
 // The score summary that follows every finished Ten Problem or Time Trial
 // game. Its constructor is its load: it shows the window, reads the player's
@@ -29,7 +30,7 @@ public:
     static constexpr int ladder_interval_ms = 500;
     static constexpr double promotion_seconds = 10.0;
 
-    explicit show_scores_form(Shell& shell, QWidget* parent = nullptr);
+    explicit show_scores_form(ScreenHost& host, QWidget* parent = nullptr);
     ~show_scores_form() override;
 
     // One step of both ladders (Timer1's tick).
@@ -66,11 +67,11 @@ private:
     void show_ladder(int first_row, std::int64_t tick, int rank);
     void stop_everything();
 
-    void leave_screen();
+    void hand_over(NextScreen next);
     void play_again_click();
     void exit_menu_click();
 
-    Shell& shell_;
+    ScreenHost& host_;
 
     bool leaving_screen_ = false;
     ScreenMenuBar* menu_bar_ = nullptr;

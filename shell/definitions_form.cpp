@@ -14,7 +14,7 @@
 #include "shell/platform.h"
 #include "shell/program_state.h"
 #include "shell/screen_geometry.h"
-#include "shell/shell.h"
+#include "shell/screen_host.h"
 #include "shell/sound_cues.h"
 
 namespace {
@@ -46,8 +46,8 @@ std::string print_failure_message(const PrintResult& result, const std::string& 
 
 } // namespace
 
-definitions_form::definitions_form(Shell& shell, QWidget* parent)
-    : QWidget(parent, fixed_window_flags), shell_(shell)
+definitions_form::definitions_form(ScreenHost& host, QWidget* parent)
+    : QWidget(parent, fixed_window_flags), host_(host)
 {
     setObjectName("definitions_form");
     setWindowTitle(" Digitroad Help");
@@ -79,7 +79,7 @@ definitions_form::definitions_form(Shell& shell, QWidget* parent)
 
     // The load.
     centre_screen(this, Placement::lifted);
-    ProgramState& state = shell_.state();
+    ProgramState& state = host_.state();
     fill_help_topic_titles(state);
     definition_label_->setText(QString::fromStdString(shown_title()));
     definition_label_->adjustSize();
@@ -94,13 +94,13 @@ definitions_form::definitions_form(Shell& shell, QWidget* parent)
 
 QPlainTextEdit* definitions_form::shown_explanation() const
 {
-    const auto found = explanation_.find(shell_.state().help_topic);
+    const auto found = explanation_.find(host_.state().help_topic);
     return found == explanation_.end() ? nullptr : found->second;
 }
 
 std::string definitions_form::shown_title() const
 {
-    const ProgramState& state = shell_.state();
+    const ProgramState& state = host_.state();
     const auto topic = static_cast<std::size_t>(state.help_topic);
     return topic < state.help_topic_titles.size() ? state.help_topic_titles[topic] : std::string();
 }
@@ -108,7 +108,7 @@ std::string definitions_form::shown_title() const
 void definitions_form::ok_clicked()
 {
     // The one click of the game that sounds even with the sound off.
-    play_click_sound(shell_.platform().sound);
+    play_click_sound(host_.platform().sound);
     close();
 }
 
@@ -119,9 +119,9 @@ void definitions_form::print_help_topic()
         return;
     const std::string title = shown_title();
     const PrintResult result =
-        shell_.platform().printer.print_document(title, printed_help_lines(text_with_crlf(box)));
+        host_.platform().printer.print_document(title, printed_help_lines(text_with_crlf(box)));
     if (result.outcome == PrintOutcome::printed)
         return;
-    shell_.platform().dialogs.show_message(print_failed_title, print_failure_message(result, title),
-                                           MessageIcon::exclamation);
+    host_.platform().dialogs.show_message(print_failed_title, print_failure_message(result, title),
+                                          MessageIcon::exclamation);
 }

@@ -8,7 +8,7 @@
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class Shell;
+class ScreenHost;
 
 // The help viewer: the title of the topic in help_topic, its text in a
 // read-only scrolling box, "Print" and "OK". It is a window of its own beside
@@ -18,7 +18,7 @@ class Shell;
 class definitions_form : public QWidget {
     Q_OBJECT
 public:
-    explicit definitions_form(Shell& shell, QWidget* parent = nullptr);
+    explicit definitions_form(ScreenHost& host, QWidget* parent = nullptr);
 
     // "Print": the title, an empty line and the shown text, broken into
     // printed lines, on the platform printer. When nothing was printed the
@@ -30,7 +30,7 @@ private:
     QPlainTextEdit* shown_explanation() const;
     std::string shown_title() const;
 
-    Shell& shell_;
+    ScreenHost& host_;
     QLabel* definition_label_;
     // The topics' text boxes by topic number; only the shown topic's is visible.
     std::map<int, QPlainTextEdit*> explanation_;

@@ -8,8 +8,9 @@
 
 #include "assets/pictures.h"
 #include "shell/form_controls.h"
+#include "shell/program_state.h"
 #include "shell/screen_geometry.h"
-#include "shell/shell.h"
+#include "shell/screen_host.h"
 
 namespace {
 
@@ -18,8 +19,8 @@ const QColor silver(192, 192, 192);
 
 } // namespace
 
-Good_bye_form::Good_bye_form(Shell& shell, QWidget* parent)
-    : QWidget(parent, fixed_window_flags), shell_(shell)
+Good_bye_form::Good_bye_form(ScreenHost& host, QWidget* parent)
+    : QWidget(parent, fixed_window_flags), host_(host)
 {
     setObjectName("Good_bye_form");
     // Two blanks in front, as this window has always had.
@@ -29,7 +30,7 @@ Good_bye_form::Good_bye_form(Shell& shell, QWidget* parent)
     paint_background(this, teal);
 
     const QFont words = form_font("Comic Sans MS", 14.25);
-    const QString first_name = QString::fromStdString(shell_.state().player_first_name);
+    const QString first_name = QString::fromStdString(host_.state().player_first_name);
     add_label(this, "goodbye_label", "Goodbye, " + first_name + "!!!", words, Qt::white,
               twips_rect(600, 600, 0, 0));
     add_label(this, "enjoy_label", "Hope you enjoyed playing!", words, Qt::white,
@@ -46,7 +47,7 @@ Good_bye_form::Good_bye_form(Shell& shell, QWidget* parent)
     QPalette palette = exit_button->palette();
     palette.setColor(QPalette::Button, silver);
     exit_button->setPalette(palette);
-    connect(exit_button, &QPushButton::clicked, &shell_, &Shell::end_program);
+    connect(exit_button, &QPushButton::clicked, this, [this] { host_.end_program(); });
 
     centre_screen(this, Placement::lifted);
 }
@@ -60,5 +61,5 @@ void Good_bye_form::paintEvent(QPaintEvent*)
 void Good_bye_form::closeEvent(QCloseEvent* event)
 {
     event->accept();
-    shell_.end_program();
+    host_.end_program();
 }

@@ -13,9 +13,11 @@
 #include "assets/pictures.h"
 #include "shell/form_controls.h"
 #include "shell/game_history.h"
+#include "shell/platform.h"
 #include "shell/player_names.h"
+#include "shell/program_state.h"
 #include "shell/screen_geometry.h"
-#include "shell/shell.h"
+#include "shell/screen_host.h"
 #include "shell/sound_cues.h"
 
 namespace {
@@ -55,11 +57,11 @@ bool is_enter(QEvent* event)
 
 } // namespace
 
-name_form::name_form(Shell& shell, QWidget* parent)
+name_form::name_form(ScreenHost& host, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                           | Qt::WindowCloseButtonHint),
-      shell_(shell)
+      host_(host)
 {
     setObjectName("name_form");
     setWindowTitle(" Digitroad");
@@ -95,7 +97,7 @@ name_form::name_form(Shell& shell, QWidget* parent)
     player_name_list_->setFont(text);
     player_name_list_->setGeometry(twips_rect(5175, 2850, 3000, 3195));
     player_name_list_->setSortingEnabled(true);
-    for (const std::string& name : shell_.state().known_player_names)
+    for (const std::string& name : host_.state().known_player_names)
         player_name_list_->addItem(new PlayerNameItem(name));
 
     exit_command_ = add_button(this, "exit_command", "Exit", font(), twips_rect(8430, 6195, 735, 375));
@@ -135,7 +137,7 @@ bool name_form::eventFilter(QObject* watched, QEvent* event)
 
 void name_form::closeEvent(QCloseEvent* event)
 {
-    if (shell_.allow_close(leaving_screen_))
+    if (host_.allow_close(leaving_screen_))
         event->accept();
     else
         event->ignore();
@@ -143,7 +145,7 @@ void name_form::closeEvent(QCloseEvent* event)
 
 bool name_form::name_already_known(const QString& name) const
 {
-    for (const std::string& known : shell_.state().known_player_names) {
+    for (const std::string& known : host_.state().known_player_names) {
         if (name.compare(QString::fromStdString(known), Qt::CaseInsensitive) == 0)
             return true;
     }
@@ -164,19 +166,17 @@ void name_form::sign_in_new_player()
                     "enter your first and last name.");
         return;
     }
-    shell_.play_when_sound_on(SoundCue::click);
-    ProgramState& state = shell_.state();
+    host_.play_when_sound_on(SoundCue::click);
+    ProgramState& state = host_.state();
     state.player_name = name.toStdString();
     state.player_first_name = first_name_of(state.player_name);
 
-    leaving_screen_ = true;
-    close();
-    shell_.open_tutorial();
+    host_.hand_over(*this, leaving_screen_, NextScreen::tutorial);
 }
 
 void name_form::refuse_name(const char* title, const char* message)
 {
-    shell_.platform().dialogs.show_message(title, message, MessageIcon::exclamation);
+    host_.platform().dialogs.show_message(title, message, MessageIcon::exclamation);
     // OK stays off until the name is changed; the name box comes first so
     // the player can correct it straight away.
     ok_button_->setEnabled(false);
@@ -193,8 +193,8 @@ void name_form::put_name_box_first()
 
 void name_form::sign_in_returning_player()
 {
-    shell_.play_when_sound_on(SoundCue::click);
-    ProgramState& state = shell_.state();
+    host_.play_when_sound_on(SoundCue::click);
+    ProgramState& state = host_.state();
     const QList<QListWidgetItem*> selected = player_name_list_->selectedItems();
     state.player_name = selected.isEmpty() ? std::string() : PlayerNameItem::name_of(*selected.front());
     state.player_first_name = first_name_of(state.player_name);
@@ -212,19 +212,15 @@ void name_form::sign_in_returning_player()
     });
     state.set_game_kind(state.time_trial_game ? GameKind::time_trial : GameKind::ten_problem);
 
-    report_history_problem(shell_.platform(), read);
+    report_history_problem(host_.platform(), read);
 
-    leaving_screen_ = true;
-    close();
-    if (state.new_player)
-        shell_.open_tutorial();
-    else
-        shell_.open_screen_for_level();
+    host_.hand_over(*this, leaving_screen_,
+                    state.new_player ? NextScreen::tutorial : NextScreen::screen_for_level);
 }
 
 void name_form::exit_clicked()
 {
-    shell_.play_when_sound_on(SoundCue::click);
-    if (shell_.confirm_quit())
-        shell_.show_goodbye_screen();
+    host_.play_when_sound_on(SoundCue::click);
+    if (host_.confirm_quit())
+        host_.show_goodbye_screen();
 }

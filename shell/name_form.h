@@ -6,7 +6,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class Shell;
+class ScreenHost;
 
 // The sign-in screen. A new player types a name and goes on to the tutorial;
 // a returning player picks a name from the list and goes straight back to the
@@ -14,7 +14,7 @@ class Shell;
 class name_form : public QWidget {
     Q_OBJECT
 public:
-    explicit name_form(Shell& shell, QWidget* parent = nullptr);
+    explicit name_form(ScreenHost& host, QWidget* parent = nullptr);
 
     bool leaving_screen() const { return leaving_screen_; }
 
@@ -31,7 +31,7 @@ private:
     bool name_already_known(const QString& name) const;
     void exit_clicked();
 
-    Shell& shell_;
+    ScreenHost& host_;
     bool leaving_screen_ = false;
 
     QLineEdit* player_name_textbox_ = nullptr;

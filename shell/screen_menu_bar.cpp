@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "shell/program_state.h"
-#include "shell/shell.h"
+#include "shell/screen_host.h"
 
 namespace {
 
@@ -124,8 +124,9 @@ QString shown_as_is(const QString& caption)
 
 } // namespace
 
-ScreenMenuBar::ScreenMenuBar(QMainWindow* window, MenuScreen screen, Shell& shell, Host host)
-    : QObject(window), screen_(screen), shell_(shell), host_(std::move(host))
+ScreenMenuBar::ScreenMenuBar(QMainWindow* window, MenuScreen screen, ScreenHost& host,
+                             Carrier carrier)
+    : QObject(window), screen_(screen), host_(host), carrier_(std::move(carrier))
 {
     build(window);
 }
@@ -187,20 +188,20 @@ void ScreenMenuBar::build(QMainWindow* window)
     for (const HelpItem& topic : v.help_items) {
         const int number = topic.topic;
         add_item(help, QString::fromLatin1(topic.name), QString::fromLatin1(topic.caption),
-                 [this, number] { shell_.show_help_topic(number); })
+                 [this, number] { host_.show_help_topic(number); })
             ->setCheckable(false);
     }
-    add_item(help, "about_menu", "About Digitroad", [this] { shell_.show_about_screen(); })
+    add_item(help, "about_menu", "About Digitroad", [this] { host_.show_about_screen(); })
         ->setCheckable(false);
 
     QAction* exit = window->menuBar()->addAction(QStringLiteral("Exit"));
     exit->setObjectName(QString::fromLatin1(v.exit_menu_name));
-    connect(exit, &QAction::triggered, this, [this] { host_.exit(); });
+    connect(exit, &QAction::triggered, this, [this] { carrier_.exit(); });
 }
 
 void ScreenMenuBar::mark_menus()
 {
-    ProgramState& state = shell_.state();
+    ProgramState& state = host_.state();
 
     // 1. The game screens mark the level being played; the summary none.
     for (int i = 0; i < int(level_items_.size()); ++i)
@@ -247,44 +248,41 @@ int ScreenMenuBar::combat_level_for(int level)
 
 void ScreenMenuBar::choose_level(int index)
 {
-    shell_.state().current_level = static_cast<std::int16_t>(index + 1);
-    host_.leave_screen();
-    shell_.open_screen_for_level();
+    host_.state().current_level = static_cast<std::int16_t>(index + 1);
+    carrier_.hand_over(NextScreen::screen_for_level);
 }
 
 void ScreenMenuBar::choose_way_to_play(int kind)
 {
-    shell_.state().set_game_kind(static_cast<GameKind>(kind));
+    host_.state().set_game_kind(static_cast<GameKind>(kind));
     reopen_screen(static_cast<GameKind>(kind) == GameKind::combat);
 }
 
 void ScreenMenuBar::choose_hint_delay(int index)
 {
-    shell_.state().hint_delay_seconds = hint_delay_of(index);
+    host_.state().hint_delay_seconds = hint_delay_of(index);
     reopen_screen(false);
 }
 
 void ScreenMenuBar::reopen_screen(bool combat_chosen)
 {
-    host_.leave_screen();
     // The summary's Combat item leads to the four-plate screen, the only one
     // that plays Combat, at the nearest level it plays.
     if (screen_ == MenuScreen::score_summary && combat_chosen) {
-        ProgramState& state = shell_.state();
+        ProgramState& state = host_.state();
         state.current_level = static_cast<std::int16_t>(combat_level_for(state.current_level));
     }
-    shell_.open_screen_for_level();
+    carrier_.hand_over(NextScreen::screen_for_level);
 }
 
 void ScreenMenuBar::choose_sound(int index)
 {
-    shell_.state().sound_on = index == 0;
+    host_.state().sound_on = index == 0;
     sound_items_[0]->setChecked(index == 0);
     sound_items_[1]->setChecked(index != 0);
 }
 
 void ScreenMenuBar::open_tutorial()
 {
-    host_.leave_screen();
-    shell_.open_tutorial();
+    carrier_.hand_over(NextScreen::tutorial);
 }

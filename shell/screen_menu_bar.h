@@ -15,22 +15,23 @@
 class QAction;
 class QMainWindow;
 class QMenu;
-class Shell;
+class ScreenHost;
+enum class NextScreen;
 
 enum class MenuScreen { level_one, four_plates, rearrange, score_summary };
 
 class ScreenMenuBar : public QObject {
     Q_OBJECT
 public:
-    // What the hosting screen does for the menu: leave (set its leaving flag
-    // and close, so no question is asked and its game is dropped), and its
-    // own Exit.
-    struct Host {
-        std::function<void()> leave_screen;
+    // What the screen that carries the menu does for it: hand over from
+    // itself to the next screen (so no question is asked and its game is
+    // dropped), and its own Exit.
+    struct Carrier {
+        std::function<void(NextScreen)> hand_over;
         std::function<void()> exit;
     };
 
-    ScreenMenuBar(QMainWindow* window, MenuScreen screen, Shell& shell, Host host);
+    ScreenMenuBar(QMainWindow* window, MenuScreen screen, ScreenHost& host, Carrier carrier);
 
     // The check marks and enabled states from the program state.
     void mark_menus();
@@ -56,8 +57,8 @@ private:
     void open_tutorial();
 
     MenuScreen screen_;
-    Shell& shell_;
-    Host host_;
+    ScreenHost& host_;
+    Carrier carrier_;
 
     std::array<QAction*, 11> level_items_{};
     std::array<QAction*, 3> way_items_{}; // Ten Problem, Time Trial, Combat (or null)

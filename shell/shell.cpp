@@ -89,6 +89,33 @@ void Shell::open_screen_for_level()
 }
 void Shell::open_score_summary() { adopt(new show_scores_form(*this)); }
 
+void Shell::hand_over(QWidget& screen, bool& leaving_flag, NextScreen next)
+{
+    // Set before the close, so the screen's own close handler sees it and
+    // lets the screen go without the quit question.
+    leaving_flag = true;
+    hand_over(screen, next);
+}
+
+void Shell::hand_over(QWidget& screen, NextScreen next)
+{
+    // The screen closes before the next one opens: its timers stop and a
+    // promotion wait ends first, and adopt() finds no screen still up.
+    screen.close();
+    open(next);
+}
+
+void Shell::open(NextScreen next)
+{
+    switch (next) {
+    case NextScreen::sign_in: open_sign_in(); return;
+    case NextScreen::tutorial: open_tutorial(); return;
+    case NextScreen::screen_for_level: open_screen_for_level(); return;
+    case NextScreen::score_summary: open_score_summary(); return;
+    case NextScreen::goodbye: show_goodbye_screen(); return;
+    }
+}
+
 void Shell::play_when_sound_on(SoundCue cue)
 {
     if (state_.sound_on)

@@ -3,29 +3,31 @@
 // Start reading here. The shell owns the run: it holds the platform layer and
 // the program state, and it is the one place that knows which screen is open.
 // Exactly one of the sign-in, tutorial, game and score screens is open at a
-// time; a screen that hands over sets its leaving_screen flag, closes itself
-// and asks the shell for the next one, which starts afresh from the program
-// state. The help, about and goodbye windows open over the current screen.
+// time. The screens know only the ScreenHost door the shell gives them; a
+// screen that hands over asks it in one call, which sets the screen's
+// leaving_screen flag, closes it and opens the next one, which starts afresh
+// from the program state. The help, about and goodbye windows open over the
+// current screen.
 //
 //   main.cpp -> Shell::start() -> splash -> sign-in -> tutorial or game screen
 //            -> score summary -> game screen ... -> quit question -> goodbye
 
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 
 #include "shell/platform.h"
 #include "shell/program_state.h"
+#include "shell/screen_host.h"
 
-#include <QWidget>
-
-class Shell : public QObject {
+class Shell : public QObject, public ScreenHost {
     Q_OBJECT
 public:
     Shell(Platform& platform, ProgramState& state);
     ~Shell() override;
 
-    Platform& platform() { return platform_; }
-    ProgramState& state() { return state_; }
+    Platform& platform() override { return platform_; }
+    ProgramState& state() override { return state_; }
 
     // Shows the splash, whose start-up prepares the program state.
     // False when the start-up decided the program should end at once.
@@ -38,30 +40,18 @@ public:
     void open_screen_for_level();
     void open_score_summary();
 
-    // Plays the cue only while the player has the sound on. Some cues play
-    // whatever the setting (a new problem, a right answer on some screens,
-    // a promotion); those go to the sound player directly.
-    void play_when_sound_on(SoundCue cue);
+    // The door the screens are given (screen_host.h says what each does).
+    void play_when_sound_on(SoundCue cue) override;
+    void hand_over(QWidget& screen, bool& leaving_flag, NextScreen next) override;
+    void hand_over(QWidget& screen, NextScreen next) override;
+    bool confirm_quit() override;
+    void show_goodbye_screen() override;
+    bool allow_close(bool leaving_screen) override;
+    void end_program() override;
+    void show_help_topic(int topic) override;
+    void show_about_screen() override;
 
-    // "Are You Sure You Want To Quit?"; true only for Yes.
-    bool confirm_quit();
-    // Opens the goodbye window in front of everything, or only raises it when
-    // it is already up; whatever screen is open stays open behind it.
-    void show_goodbye_screen();
-    // The one way the program ends: at once, without asking any open screen
-    // whether it may close.
-    void end_program();
     bool program_has_ended() const { return ended_; }
-    // What a sign-in, game or score screen does when its window is being
-    // closed: true when the close may go on.
-    bool allow_close(bool leaving_screen);
-
-    // The Help menu's windows, which open beside the current screen and leave
-    // its game running. A topic closes the help viewer if it is open and opens
-    // it afresh, centred, on the topic; the about screen opens once and is
-    // only raised when asked for again.
-    void show_help_topic(int topic);
-    void show_about_screen();
 
     QWidget* current_screen() const { return current_; }
     QWidget* goodbye_screen() const { return goodbye_; }
@@ -77,6 +67,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void open(NextScreen next);
     void adopt(QWidget* screen);
 
     Platform& platform_;

@@ -13,8 +13,10 @@
 #include "assets/pictures.h"
 #include "shell/form_controls.h"
 #include "shell/game_history.h"
+#include "shell/platform.h"
+#include "shell/program_state.h"
 #include "shell/screen_geometry.h"
-#include "shell/shell.h"
+#include "shell/screen_host.h"
 
 namespace {
 
@@ -58,8 +60,8 @@ std::string startup_form::small_fonts_prompt()
     return prompt;
 }
 
-startup_form::startup_form(Shell& shell, QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), shell_(shell)
+startup_form::startup_form(ScreenHost& host, QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), host_(host)
 {
     setObjectName("startup_form");
     setWindowTitle("Digitroad");
@@ -87,11 +89,11 @@ startup_form::startup_form(Shell& shell, QWidget* parent)
 
 bool startup_form::load()
 {
-    shell_.state().set_defaults();
+    host_.state().set_defaults();
     centre_screen(this, Placement::lifted);
     if (!check_small_fonts())
         return false;
-    prepare_game_history(shell_.state(), shell_.platform());
+    prepare_game_history(host_.state(), host_.platform());
     // The ticks count from the end of the load, so the splash stays about
     // three seconds however long the large-font question was open.
     splash_ticks_ = 0;
@@ -105,16 +107,15 @@ void startup_form::timer1_tick()
     if (splash_ticks_ < 3)
         return;
     timer1_->stop();
-    close();
-    shell_.open_sign_in();
+    host_.hand_over(*this, NextScreen::sign_in);
 }
 
 bool startup_form::check_small_fonts()
 {
     if (font_test_width(current_logical_dpi()) <= small_fonts_limit)
         return true;
-    return shell_.platform().dialogs.ask_yes_no(small_fonts_title, small_fonts_prompt(),
-                                                MessageIcon::exclamation, true);
+    return host_.platform().dialogs.ask_yes_no(small_fonts_title, small_fonts_prompt(),
+                                               MessageIcon::exclamation, true);
 }
 
 int startup_form::font_test_width(double logical_dpi) const

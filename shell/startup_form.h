@@ -11,7 +11,7 @@ class QPaintEvent;
 class QPainter;
 class QRect;
 class QTimer;
-class Shell;
+class ScreenHost;
 
 // The version caption under the title, on the splash and the about screen.
 inline constexpr const char* version_caption = "Version 1.0";
@@ -30,7 +30,7 @@ QLabel* add_splash_label(QWidget* parent, const char* name, const QString& text,
 class startup_form : public QWidget {
     Q_OBJECT
 public:
-    explicit startup_form(Shell& shell, QWidget* parent = nullptr);
+    explicit startup_form(ScreenHost& host, QWidget* parent = nullptr);
 
     // The start-up. False when the player chose to end the program at the
     // large-font question; then nothing else has happened.
@@ -59,7 +59,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    Shell& shell_;
+    ScreenHost& host_;
     QLabel* font_test_label_;
     QTimer* timer1_;
     std::int16_t splash_ticks_ = 0;

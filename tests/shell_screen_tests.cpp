@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -699,6 +700,87 @@ TEST_F(ShellScreens, TutorialPlayAtLevelOneOpensTheLevelOneScreen)
 
     EXPECT_EQ(screen_name(), "license_level_two");
 }
+
+// ---- The hand-over every screen makes
+
+// A screen of the test's own: its close handler notes what any screen's close
+// handler sees of a hand-over.
+class ProbeScreen : public QWidget {
+public:
+    explicit ProbeScreen(Shell& shell) : shell_(shell) {}
+
+    bool leaving_screen = false;
+    bool closed = false;
+    bool flag_set_at_close = false;
+    QWidget* screen_at_close = nullptr;
+    QWidget* goodbye_at_close = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        closed = true;
+        flag_set_at_close = leaving_screen;
+        screen_at_close = shell_.current_screen();
+        goodbye_at_close = shell_.goodbye_screen();
+        event->accept();
+    }
+
+private:
+    Shell& shell_;
+};
+
+struct HandOverCase {
+    const char* name;
+    NextScreen next;
+    bool with_flag; // the splash has no leaving flag
+    const char* opened; // the screen that follows; nullptr for the goodbye window
+};
+void PrintTo(const HandOverCase& c, std::ostream* os) { *os << c.name; }
+
+class HandOver : public ShellScreens, public ::testing::WithParamInterface<HandOverCase> {};
+
+// Catches a hand-over that opens the next screen before the closing one is
+// gone (two screens up at once), or sets the flag after its close handler ran
+// (the quit question asked of a screen the program itself closes).
+TEST_P(HandOver, SetsTheFlagClosesThenOpensTheNext)
+{
+    const HandOverCase& c = GetParam();
+    state.current_level = 4;
+    write_history(history_line("Ann Lee", 4, false, 500));
+    state.player_name = "Ann Lee";
+    state.last_game_score = 500;
+
+    ProbeScreen probe(shell());
+    probe.show();
+    if (c.with_flag)
+        shell().hand_over(probe, probe.leaving_screen, c.next);
+    else
+        shell().hand_over(probe, c.next);
+
+    ASSERT_TRUE(probe.closed);
+    EXPECT_FALSE(probe.isVisible());
+    EXPECT_EQ(probe.flag_set_at_close, c.with_flag);
+    EXPECT_EQ(probe.screen_at_close, nullptr) << "the next screen opened before this one closed";
+    EXPECT_EQ(probe.goodbye_at_close, nullptr) << "the goodbye opened before this screen closed";
+    if (c.opened) {
+        EXPECT_EQ(screen_name(), c.opened);
+        EXPECT_EQ(shell().goodbye_screen(), nullptr);
+    } else {
+        ASSERT_NE(shell().goodbye_screen(), nullptr);
+        EXPECT_TRUE(shell().goodbye_screen()->isVisible());
+        EXPECT_EQ(shell().current_screen(), nullptr);
+    }
+    EXPECT_TRUE(doubles.dialogs.shown.empty()) << "a hand-over asks nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HandOver,
+    ::testing::Values(HandOverCase{"splash_to_sign_in", NextScreen::sign_in, false, "name_form"},
+                      HandOverCase{"to_tutorial", NextScreen::tutorial, true, "license_explanation_form_2"},
+                      HandOverCase{"to_screen_for_level", NextScreen::screen_for_level, true, "license"},
+                      HandOverCase{"to_score_summary", NextScreen::score_summary, true, "show_scores_form"},
+                      HandOverCase{"to_goodbye", NextScreen::goodbye, true, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 
