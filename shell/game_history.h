@@ -16,9 +16,12 @@ struct Platform;
 // appended when the game ends and never rewritten. The game includes only
 // this header, which brings the others in. Read in this order:
 //   shell/game_record.h      the record's line: format_game_record writes it,
-//                            parse_game_record reads it (read this first)
+//                            parse_game_record reads it (read this first);
+//                            game_record_view.h, a record as a reading hands
+//                            it over
 //   shell/history_file.h     creating the file; appending a record under the
-//                            file's lock, a failed write taken back
+//                            file's lock, a failed write taken back;
+//                            history_result.h, what went wrong in words
 //   shell/history_reading.h  how a reading goes through the file
 //   this header              the readings and the game's own steps
 // Inside, in shell/history/ (included only by the history file's own files):
@@ -29,7 +32,8 @@ struct Platform;
 //   record_scan.h            a reading of the file from its opening on
 //   block_reading.h          the file in blocks cut into lines; line_ends.h,
 //                            block.h, blocks_in_turn.h, blocks_read_ahead.h
-//   file_access.h            opening a regular file, the lock's bounded wait;
+//   file_access.h            opening a regular file, the lock and how long it
+//                            is waited for;
 //                            file_descriptor.h
 //   name_table.h             the known names, each kept once
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "shell/game_record_view.h"
+
 // A game record: the line that the game-history file holds for each finished
 // Ten Problem or Time Trial game, such as
 //
@@ -23,16 +25,6 @@
 struct GameRecord {
     std::string name;
     std::string date; // "MM-DD-YYYY"
-    std::int16_t level = 0;
-    bool time_trial = false;
-    std::int16_t score = 0;
-    std::int16_t hint_delay = 0;
-};
-
-// A record as the reader hands it over; the texts are only valid during the call.
-struct GameRecordView {
-    std::string_view name;
-    std::string_view date;
     std::int16_t level = 0;
     bool time_trial = false;
     std::int16_t score = 0;

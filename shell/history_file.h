@@ -1,20 +1,14 @@
 #pragma once
 
-#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <string>
 
 #include "shell/game_record.h"
+#include "shell/history_result.h"
 
 // The history file on disk: creating it, and appending a record to it under
 // its lock.
-
-// What went wrong with the file, in words for the player; empty when all went well.
-struct HistoryResult {
-    std::string error;
-    bool ok() const { return error.empty(); }
-};
 
 // Creates the file empty when it is missing; an existing file keeps its
 // content. Only a regular file will do: a named pipe or a device there is
@@ -26,15 +20,6 @@ HistoryResult ensure_history_file(const std::string& path);
 // taken, or -1 with errno set.
 using HistoryWrite = std::function<long(int fd, const char* data, std::size_t size)>;
 long write_to_file(int fd, const char* data, std::size_t size);
-
-// How long a reading or an append waits for another copy of the game to let
-// go of the file's lock before it goes on without it. Another copy holds the
-// lock for one append, or for the moment a reading takes to see where the
-// file ends: well under a millisecond each, and only a copy that is stopped
-// or hung keeps it longer. Long enough for a copy slowed down by a busy
-// machine or a slow disk; short enough that the player, whose window waits
-// meanwhile, sees no more than a pause.
-inline constexpr std::chrono::milliseconds history_lock_wait{1500};
 
 // Appends one record with a single write, so two copies of the game finishing
 // at once cannot mix their lines, under the file's lock, so no reading sees

@@ -25,6 +25,7 @@
 #include "doubles/platform_doubles.h"
 #include "scores/matching_games.h"
 #include "shell/game_history.h"
+#include "shell/history/file_access.h"
 #include "shell/program_state.h"
 
 namespace fs = std::filesystem;

@@ -1,12 +1,22 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
-#include "shell/history_file.h"
+#include "shell/history_result.h"
 
 // Internal to the history file (shell/game_history.h lists its files).
 // What every reading and append of the file goes through: its opening as a
 // regular file, its lock with a bounded wait, and the words of a failure.
+
+// How long a reading or an append waits for another copy of the game to let
+// go of the file's lock before it goes on without it. Another copy holds the
+// lock for one append, or for the moment a reading takes to see where the
+// file ends: well under a millisecond each, and only a copy that is stopped
+// or hung keeps it longer. Long enough for a copy slowed down by a busy
+// machine or a slow disk; short enough that the player, whose window waits
+// meanwhile, sees no more than a pause.
+inline constexpr std::chrono::milliseconds history_lock_wait{1500};
 
 namespace history {
 

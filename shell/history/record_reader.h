@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/game_record.h"
+#include "shell/game_record_view.h"
 #include "shell/history/record_words.h"
 #include "shell/program_state.h"
 
