@@ -610,9 +610,9 @@ bool license::preview_key(QKeyEvent* event)
     const std::optional<Player> player = player_of_text(event->text());
     if (!player)
         return false;
-    // A repeat is taken and dropped in Combat; outside it the keys are the
-    // controls' own.
-    if (!new_press(*player, *event))
+    // A key held down counts once; its repeats are taken and dropped in
+    // Combat, and outside it the keys are the controls' own.
+    if (!keys_[index(*player)].press(event->timestamp(), event->isAutoRepeat()))
         return combat();
     if (!combat())
         return false;
@@ -622,8 +622,6 @@ bool license::preview_key(QKeyEvent* event)
 
 void license::key_released(QKeyEvent* event)
 {
-    if (event->isAutoRepeat())
-        return;
     // A release may carry no text, or a control character with Ctrl held;
     // its key tells the player then.
     std::optional<Player> player = player_of_text(event->text());
@@ -633,39 +631,18 @@ void license::key_released(QKeyEvent* event)
         player = Player::p;
     if (!player)
         return;
-    keys_[index(*player)] = {false, event->timestamp()};
+    keys_[index(*player)].release(event->timestamp(), event->isAutoRepeat());
 }
 
-// A key counts on the press that follows its release. The repeats of a key
-// held down must not count, and not all are marked as repeats: X11 sends most
-// of them as a release and a press stamped with the same time, or a
-// millisecond apart, and marks only those whose press had already arrived
-// when the release was read. So a press that comes within a few milliseconds
-// of its key's release is the key still held; no finger lets a key up and
-// presses it again that fast. Events made by a program carry no time (0) and
-// are never taken for such a pair.
-bool license::new_press(Player player, const QKeyEvent& event)
-{
-    if (event.isAutoRepeat())
-        return false;
-    constexpr std::uint64_t repeat_pair_ms = 10;
-    PlayerKey& key = keys_[index(player)];
-    const std::uint64_t at = event.timestamp();
-    const bool repeat_pair = at != 0 && key.released_at != 0 && at >= key.released_at &&
-                             at - key.released_at <= repeat_pair_ms;
-    const bool counts = !key.down && !repeat_pair;
-    key.down = true;
-    return counts;
-}
-
-// A key let go while another program had the focus is never seen here; so
-// that it cannot stay down and cost its player the next press, every key
-// counts as let go when the window loses the focus. A key still held when the
-// focus comes back only repeats, and its repeats do not count.
+// Keys let go while another program has the focus are never seen here: every
+// key counts as let go when the window loses the focus. A key still held when
+// the focus comes back only repeats, and its repeats do not count.
 void license::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
-        keys_ = {};
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
+        for (HeldKey& key : keys_)
+            key.let_go();
+    }
     GameScreen::changeEvent(event);
 }
 

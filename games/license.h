@@ -1,6 +1,7 @@
 #pragma once
 
 #include "games/game_screen.h"
+#include "games/held_key.h"
 
 #include <array>
 #include <cstdint>
@@ -81,14 +82,6 @@ private:
     void hide_plates();
 
     // Combat.
-    // A player's key, each press of which counts once: its press after a
-    // release, not the repeats of a key held down.
-    struct PlayerKey {
-        bool down = false;
-        // The window system's time of the last release, in ms (0: none).
-        std::uint64_t released_at = 0;
-    };
-    bool new_press(Player player, const QKeyEvent& event);
     void buzz_in(Player player);
     void player_buzzes_in(Player player);
     void combat_credit();
@@ -140,5 +133,6 @@ private:
     bool steal_running_ = false;
     double steal_start_time_ = 0.0;
     bool key_preview_ = false;
-    std::array<PlayerKey, 2> keys_{};
+    // Indexed by Player: the Q and P keys.
+    std::array<HeldKey, 2> keys_{};
 };
