@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include <algorithm>
 #include <optional>
 
 #include "assets/pictures.h"
@@ -22,11 +21,6 @@
 namespace {
 
 constexpr int start_image_left = 36;
-
-// Combat: seconds to answer after a buzz-in, and to claim a steal.
-constexpr int answer_time_limit = combat_answer_seconds;
-constexpr int steal_time_limit = combat_steal_seconds;
-constexpr int winning_score = combat_winning_score;
 
 // From the 11th tick of the right banner the Combat player labels go.
 constexpr int player_labels_tick = 11;
@@ -103,14 +97,9 @@ license::license(ScreenHost& host) : GameScreen(host, start_image_left, time_tri
     centre_screen(this);
     place_controls();
     mark_menus();
-    for (Player player : {Player::q, Player::p}) {
-        player_score_[index(player)] = 0;
-        turn_[index(player)] = false;
-        set_eligible(player, true);
+    show_eligibility();
+    for (Player player : {Player::q, Player::p})
         show_player_score(player);
-    }
-    buzz_in_count_ = 0;
-    steal_running_ = false;
     skip_problem_command_->setCursor(hand_pointer());
     for (QLabel* plate : plate_picture_)
         plate->setCursor(hand_pointer());
@@ -284,11 +273,8 @@ void license::hide_answer_displays()
     hide_combat_labels();
     for (ShapeWidget* border : player_border_shape_)
         border->hide();
-    turn_ = {false, false};
-    set_eligible(Player::q, true);
-    set_eligible(Player::p, true);
-    buzz_in_count_ = 0;
-    steal_running_ = false;
+    combat_round_.start_problem();
+    show_eligibility();
     skip_problem_command_->hide();
 }
 
@@ -310,7 +296,6 @@ void license::make_problem()
         plate->show();
     instruction_label_->hide();
     set_plates_answerable(false);
-    key_preview_ = combat();
 }
 
 void license::show_problem()
@@ -400,7 +385,9 @@ void license::show_right_answer()
     show_start_button(StartCaption::next_problem);
     if (!combat())
         total_game_score_label_->show();
-    combat_credit();
+    show_combat_step(combat_round_.answer(no_solution_problem_ ? CombatRound::Answer::right_no_solution
+                                                               : CombatRound::Answer::right_plate,
+                                          platform().clock.elapsed_seconds()));
     correct_image_->show();
     formula_label_->hide();
     set_auto_caption(instruction_label_, next_problem_request);
@@ -426,7 +413,10 @@ void license::answer_no_solution()
 
 void license::charge_wrong_answer(int plate)
 {
-    combat_failure(plate >= 0 ? Failure::wrong_plate : Failure::wrong_no_solution, plate);
+    show_combat_step(combat_round_.answer(plate >= 0 ? CombatRound::Answer::wrong_plate
+                                                     : CombatRound::Answer::wrong_no_solution,
+                                          platform().clock.elapsed_seconds()),
+                     plate);
     charge_wrong_answer_points(-wrong_answer_penalty(level_));
     show_wrong_answer_status();
     take_penalty_now();
@@ -493,9 +483,7 @@ void license::skip_problem()
         player_border_shape_[index(player)]->hide();
         show_player_labels(player, false);
     }
-    // A skipped problem is settled: a steal that was on offer ends with it,
-    // so its clock cannot reveal the problem a second time.
-    steal_running_ = false;
+    combat_round_.skip();
     no_solution_command_->hide();
     show_reveal_display();
     set_auto_caption(instruction_label_, next_problem_request);
@@ -521,32 +509,30 @@ bool license::timer2_screen_steps()
             border->hide();
         skip_problem_command_->hide();
         if (wrong_banner_ends()) {
-            if (steal_running_)
-                restore_steal_view();
-            // After a first Combat failure the other player may still steal.
-            if (!(combat() && buzz_in_count_ == 1))
-                reveal_correct_plate();
+            switch (combat_round_.wrong_banner_ended()) {
+            case CombatRound::AfterBanner::steal_view: restore_steal_view(); break;
+            case CombatRound::AfterBanner::reveal: reveal_correct_plate(); break;
+            case CombatRound::AfterBanner::nothing: break;
+            }
             if (!game_end_test())
                 return false;
             end_game();
         }
     }
-    if (steal_running_) {
-        steal_clock();
-        return false;
-    }
-    // The answer clock belongs to Combat; outside it the status bar's third
-    // slot carries the average score and is left alone.
-    if (combat())
-        turn_clocks();
-    return true;
+    // The clocks belong to Combat; outside it the status bar's third slot
+    // carries the average score and is left alone. While a steal is offered
+    // the tick ends with its clock.
+    const bool steal_running = combat_round_.steal_running();
+    if (steal_running || combat())
+        show_clock(combat_round_.read_clocks(platform().clock.elapsed_seconds()));
+    return !steal_running;
 }
 
 // --- Game end ---------------------------------------------------------------------------
 
 bool license::combat_game_won() const
 {
-    return player_score_[0] == winning_score || player_score_[1] == winning_score;
+    return combat_round_.game_won();
 }
 
 void license::game_end_extras()
@@ -557,10 +543,9 @@ void license::game_end_extras()
     skip_problem_command_->hide();
     if (!combat())
         return;
-    const int winner = player_score_[index(Player::p)] < player_score_[index(Player::q)] ? 0 : 1;
     // The winner's greeting ends with a blank.
     set_caption(advanced_well_done_label_,
-                "Well Done, " + player_name_of(winner) + "!!! ");
+                "Well Done, " + player_name_of(index(combat_round_.winner())) + "!!! ");
 }
 
 // --- Combat -----------------------------------------------------------------------------
@@ -584,17 +569,18 @@ void license::hide_combat_labels()
     }
 }
 
-void license::set_eligible(Player player, bool eligible)
+void license::show_eligibility()
 {
-    eligible_[index(player)] = eligible;
-    const QColor& background = eligible ? black : barred_grey;
-    paint_background(player_label_[index(player)], background);
-    paint_background(player_score_label_[index(player)], background);
+    for (Player player : {Player::q, Player::p}) {
+        const QColor& background = combat_round_.eligible(player) ? black : barred_grey;
+        paint_background(player_label_[index(player)], background);
+        paint_background(player_score_label_[index(player)], background);
+    }
 }
 
 void license::show_player_score(Player player)
 {
-    const int score = player_score_[index(player)];
+    const int score = combat_round_.player_score(player);
     set_caption(player_score_label_[index(player)], "Score " + plain_number(score));
     // The status bar's two score slots carry P's and Q's scores in Combat.
     if (!combat())
@@ -610,20 +596,18 @@ bool license::preview_key(QKeyEvent* event)
     const std::optional<Player> player = player_of_text(event->text());
     if (!player)
         return false;
-    // A repeat is taken and dropped in Combat; outside it the keys are the
-    // controls' own.
-    if (!new_press(*player, *event))
+    // A key held down counts once; its repeats are taken and dropped in
+    // Combat, and outside it the keys are the controls' own.
+    if (!keys_[index(*player)].press(event->timestamp(), event->isAutoRepeat()))
         return combat();
     if (!combat())
         return false;
-    buzz_in(*player);
+    show_combat_step(combat_round_.buzz_in(*player, platform().clock.elapsed_seconds()));
     return true;
 }
 
 void license::key_released(QKeyEvent* event)
 {
-    if (event->isAutoRepeat())
-        return;
     // A release may carry no text, or a control character with Ctrl held;
     // its key tells the player then.
     std::optional<Player> player = player_of_text(event->text());
@@ -633,71 +617,59 @@ void license::key_released(QKeyEvent* event)
         player = Player::p;
     if (!player)
         return;
-    keys_[index(*player)] = {false, event->timestamp()};
+    keys_[index(*player)].release(event->timestamp(), event->isAutoRepeat());
 }
 
-// A key counts on the press that follows its release. The repeats of a key
-// held down must not count, and not all are marked as repeats: X11 sends most
-// of them as a release and a press stamped with the same time, or a
-// millisecond apart, and marks only those whose press had already arrived
-// when the release was read. So a press that comes within a few milliseconds
-// of its key's release is the key still held; no finger lets a key up and
-// presses it again that fast. Events made by a program carry no time (0) and
-// are never taken for such a pair.
-bool license::new_press(Player player, const QKeyEvent& event)
-{
-    if (event.isAutoRepeat())
-        return false;
-    constexpr std::uint64_t repeat_pair_ms = 10;
-    PlayerKey& key = keys_[index(player)];
-    const std::uint64_t at = event.timestamp();
-    const bool repeat_pair = at != 0 && key.released_at != 0 && at >= key.released_at &&
-                             at - key.released_at <= repeat_pair_ms;
-    const bool counts = !key.down && !repeat_pair;
-    key.down = true;
-    return counts;
-}
-
-// A key let go while another program had the focus is never seen here; so
-// that it cannot stay down and cost its player the next press, every key
-// counts as let go when the window loses the focus. A key still held when the
-// focus comes back only repeats, and its repeats do not count.
+// Keys let go while another program has the focus are never seen here: every
+// key counts as let go when the window loses the focus. A key still held when
+// the focus comes back only repeats, and its repeats do not count.
 void license::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
-        keys_ = {};
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
+        for (HeldKey& key : keys_)
+            key.let_go();
+    }
     GameScreen::changeEvent(event);
 }
 
-void license::buzz_in(Player player)
+void license::show_combat_step(const CombatRound::Step& step, int plate)
 {
-    // Nobody buzzes in while a banner shows: after a wrong answer the steal
-    // is claimed only once the wrong banner has gone.
-    if (!problem_active_ || !correct_image_->isHidden() || !incorrect_image_->isHidden() ||
-        !combat() || player_label_[index(Player::q)]->isHidden() || !key_preview_)
+    switch (step.outcome) {
+    case CombatRound::Outcome::nothing:
         return;
-    if (turn_[index(player)])
+    case CombatRound::Outcome::buzzed_in:
+        show_buzz_in(step.player);
         return;
-    if (!eligible_[index(player)] || player_label_[index(player)]->isHidden())
+    case CombatRound::Outcome::scored:
+        // The border stays until the right banner's 11th tick.
+        show_player_score(step.player);
         return;
-    player_buzzes_in(player);
+    case CombatRound::Outcome::steal_offered:
+        show_failure(step.player);
+        offer_steal(CombatRound::rival_of(step.player), step.cause);
+        return;
+    case CombatRound::Outcome::settled_on_banner:
+        show_failure(step.player);
+        keep_correct_plate(plate);
+        return;
+    case CombatRound::Outcome::settled_at_once:
+        show_failure(step.player);
+        settle_at_once();
+        return;
+    case CombatRound::Outcome::steal_lapsed:
+        show_lapsed_steal();
+        return;
+    }
 }
 
-void license::player_buzzes_in(Player player)
+void license::show_buzz_in(Player player)
 {
-    const Player rival = other(player);
     host().play_when_sound_on(SoundCue::buzz_in);
     skip_problem_command_->hide();
     no_solution_command_->setEnabled(true);
-    steal_running_ = false;
     average_score_label_->show();
-    key_preview_ = false;
-    ++buzz_in_count_;
-    turn_[index(player)] = true;
-    buzz_in_time_ = platform().clock.elapsed_seconds();
-    turn_[index(rival)] = false;
     player_border_shape_[index(player)]->show();
-    set_eligible(rival, false);
+    show_eligibility();
     set_auto_caption(instruction_label_,
                      player_name_of(index(player)) + " please click on the correct answer.");
     instruction_label_->show();
@@ -706,59 +678,29 @@ void license::player_buzzes_in(Player player)
     set_plates_answerable(true);
 }
 
-void license::combat_credit()
+// The player who failed loses the point, the border and the plates.
+void license::show_failure(Player player)
 {
-    for (Player player : {Player::q, Player::p}) {
-        if (!turn_[index(player)])
-            continue;
-        player_score_[index(player)] = add_saturated(player_score_[index(player)], 1);
-        show_player_score(player);
-        turn_[index(player)] = false;
-    }
-}
-
-void license::combat_failure(Failure cause, int plate)
-{
-    Player player = Player::q;
-    if (turn_[index(Player::q)])
-        player = Player::q;
-    else if (turn_[index(Player::p)])
-        player = Player::p;
-    else
-        return; // nobody holds the turn: not Combat
-    turn_[index(player)] = false;
-    player_score_[index(player)] = add_saturated(player_score_[index(player)], -1);
     show_player_score(player);
     player_border_shape_[index(player)]->hide();
     set_plates_answerable(false);
-    set_eligible(player, false);
+    show_eligibility();
     skip_problem_command_->hide();
-    if (buzz_in_count_ == 1) {
-        offer_steal(other(player), cause);
-        return;
-    }
-    if (cause == Failure::timeout)
-        settle_at_once();
-    else
-        keep_correct_plate(plate);
 }
 
-void license::offer_steal(Player player, Failure cause)
+void license::offer_steal(Player player, CombatRound::Failure cause)
 {
-    if (cause == Failure::timeout)
-        set_auto_caption(instruction_label_, "Sorry, " + player_name_of(index(other(player))) +
+    if (cause == CombatRound::Failure::timeout)
+        set_auto_caption(instruction_label_, "Sorry, " +
+                                                 player_name_of(index(CombatRound::rival_of(player))) +
                                                  ", you took too long to answer.");
     skip_problem_command_->show();
     skip_problem_command_->raise();
-    if (level_has_no_solution_button(level_) && cause != Failure::wrong_no_solution) {
+    if (level_has_no_solution_button(level_) && cause != CombatRound::Failure::wrong_no_solution) {
         no_solution_command_->setEnabled(false);
         no_solution_command_->show();
     }
     combat_instructions_label(player)->show();
-    steal_running_ = true;
-    steal_start_time_ = platform().clock.elapsed_seconds();
-    set_eligible(player, true);
-    key_preview_ = true;
 }
 
 // The second wrong answer on a problem: the correct plate stays beside the
@@ -788,36 +730,41 @@ void license::settle_at_once()
     set_auto_caption(instruction_label_, next_problem_request);
 }
 
-// The quit question stood the game still; the player holding the turn, or
-// the one offered the steal, keeps the seconds it was open.
 void license::timers_paused_for(double seconds)
 {
-    buzz_in_time_ += seconds;
-    steal_start_time_ += seconds;
+    combat_round_.clocks_paused_for(seconds);
 }
 
 void license::restore_steal_view()
 {
     for (Player player : {Player::q, Player::p}) {
         show_player_labels(player, true);
-        if (eligible_[index(player)])
+        if (combat_round_.eligible(player))
             combat_instructions_label(player)->show();
     }
     skip_problem_command_->show();
     skip_problem_command_->raise();
 }
 
-void license::steal_clock()
+void license::show_clock(const CombatRound::ClockReading& reading)
 {
-    const int elapsed =
-        static_cast<int>(cint(platform().clock.elapsed_seconds() - steal_start_time_));
-    // The clock counts down to 0; the tick that finds it past 0 ends the steal.
-    set_auto_caption(average_score_label_,
-                     "Steal Time " + plain_number(std::max(0, steal_time_limit - elapsed)));
-    average_score_label_->show();
-    if (elapsed <= steal_time_limit)
-        return;
-    steal_running_ = false;
+    switch (reading.clock) {
+    case CombatRound::Clock::none:
+        average_score_label_->hide();
+        break;
+    case CombatRound::Clock::answer:
+        set_auto_caption(average_score_label_, "Time Left " + plain_number(reading.seconds_left));
+        break;
+    case CombatRound::Clock::steal:
+        set_auto_caption(average_score_label_, "Steal Time " + plain_number(reading.seconds_left));
+        average_score_label_->show();
+        break;
+    }
+    show_combat_step(reading.step);
+}
+
+void license::show_lapsed_steal()
+{
     skip_problem_command_->hide();
     for (Player player : {Player::q, Player::p}) {
         if (combat_instructions_label(player)->isHidden())
@@ -826,21 +773,4 @@ void license::steal_clock()
         player_border_shape_[index(player)]->hide();
     }
     settle_at_once();
-}
-
-void license::turn_clocks()
-{
-    if (!someone_holds_turn())
-        average_score_label_->hide();
-    for (Player player : {Player::q, Player::p}) {
-        if (!turn_[index(player)])
-            continue;
-        const int elapsed =
-            static_cast<int>(cint(platform().clock.elapsed_seconds() - buzz_in_time_));
-        if (elapsed > answer_time_limit)
-            combat_failure(Failure::timeout, -1);
-        // The clock counts down to 0; the tick that finds it past 7 ends the turn.
-        set_auto_caption(average_score_label_,
-                         "Time Left " + plain_number(std::max(0, answer_time_limit - elapsed)));
-    }
 }

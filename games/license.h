@@ -1,9 +1,10 @@
 #pragma once
 
+#include "games/combat_round.h"
 #include "games/game_screen.h"
+#include "games/held_key.h"
 
 #include <array>
-#include <cstdint>
 #include <string>
 
 class QPushButton;
@@ -15,27 +16,21 @@ class ShapeWidget;
 // answer costs its penalty at once (25, or 20 on levels 5 and 7), and 21
 // Timer2 ticks later the correct plate is revealed.
 //
-// Combat is played here too: two players share the keyboard, buzz in with Q
-// and P, answer within 7 seconds, may steal within 15, and the first to 5
-// points wins. A Combat problem moves through these states:
-//
-//   open -> turn of X -> settled (X right)
-//                     -> steal offered to Y (X wrong or too slow)
-//                          -> steal turn of Y -> settled
-//                          -> settled (the steal lapses, or Skip Problem)
-//   open -> settled (Skip Problem)
+// Combat is played here too: its rules live in CombatRound, which the screen
+// hands the players' keys, the answers and the clock's readings; the screen
+// shows what the round says happened.
 class license : public GameScreen {
     Q_OBJECT
 public:
     explicit license(ScreenHost& host);
 
-    enum class Player { q = 0, p = 1 };
+    using Player = CombatRound::Player;
 
     // The Combat state a test may look at.
-    int player_score(Player player) const { return player_score_[index(player)]; }
-    bool holds_turn(Player player) const { return turn_[index(player)]; }
-    bool may_buzz_in(Player player) const { return eligible_[index(player)]; }
-    bool steal_running() const { return steal_running_; }
+    int player_score(Player player) const { return combat_round_.player_score(player); }
+    bool holds_turn(Player player) const { return combat_round_.turn(player); }
+    bool may_buzz_in(Player player) const { return combat_round_.eligible(player); }
+    bool steal_running() const { return combat_round_.steal_running(); }
     bool plate_answerable(int plate) const { return answerable_[plate]; }
     int correct_plate() const { return correct_plate_; }
     bool no_solution_problem() const { return no_solution_problem_; }
@@ -55,11 +50,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // What ended a Combat turn badly.
-    enum class Failure { wrong_plate, wrong_no_solution, timeout };
-
     static int index(Player player) { return static_cast<int>(player); }
-    static Player other(Player player) { return player == Player::q ? Player::p : Player::q; }
 
     void build_plates();
     void build_answer_texts();
@@ -80,27 +71,19 @@ private:
     void show_plate_at_reveal_place(int plate);
     void hide_plates();
 
-    // Combat.
-    // A player's key, each press of which counts once: its press after a
-    // release, not the repeats of a key held down.
-    struct PlayerKey {
-        bool down = false;
-        // The window system's time of the last release, in ms (0: none).
-        std::uint64_t released_at = 0;
-    };
-    bool new_press(Player player, const QKeyEvent& event);
-    void buzz_in(Player player);
-    void player_buzzes_in(Player player);
-    void combat_credit();
-    void combat_failure(Failure cause, int plate);
-    void offer_steal(Player player, Failure cause);
+    // Combat: what the round's steps show.
+    // plate: the plate just answered wrongly, or -1.
+    void show_combat_step(const CombatRound::Step& step, int plate = -1);
+    void show_buzz_in(Player player);
+    void show_failure(Player player);
+    void offer_steal(Player player, CombatRound::Failure cause);
     void keep_correct_plate(int clicked_plate);
     void settle_at_once();
     void restore_steal_view();
-    void steal_clock();
-    void turn_clocks();
-    bool someone_holds_turn() const { return turn_[0] || turn_[1]; }
-    void set_eligible(Player player, bool eligible);
+    void show_clock(const CombatRound::ClockReading& reading);
+    void show_lapsed_steal();
+    // Black labels for a player who may buzz in, light grey for one who may not.
+    void show_eligibility();
     void show_player_labels(Player player, bool shown);
     void hide_combat_labels();
     void show_player_score(Player player);
@@ -131,14 +114,7 @@ private:
     std::array<std::string, 3> formula_lines_;
     std::array<bool, 4> answerable_{};
 
-    // Combat.
-    std::array<std::int16_t, 2> player_score_{};
-    std::array<bool, 2> turn_{};
-    std::array<bool, 2> eligible_{true, true};
-    int buzz_in_count_ = 0;
-    double buzz_in_time_ = 0.0;
-    bool steal_running_ = false;
-    double steal_start_time_ = 0.0;
-    bool key_preview_ = false;
-    std::array<PlayerKey, 2> keys_{};
+    CombatRound combat_round_;
+    // Indexed by Player: the Q and P keys.
+    std::array<HeldKey, 2> keys_{};
 };
