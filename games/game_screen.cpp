@@ -16,6 +16,7 @@
 #include "assets/pictures.h"
 #include "games/game_flow_rules.h"
 #include "shell/form_controls.h"
+#include "shell/game_colours.h"
 #include "shell/game_history.h"
 #include "shell/platform.h"
 #include "shell/program_state.h"
@@ -33,9 +34,6 @@ constexpr int board_hide_tick = 40;
 // upwards: the limit was set far beyond the tile on purpose.
 constexpr int pressed_look_limit = 600;
 
-const QColor start_caption_colour(255, 255, 0);
-const QColor start_dark_colour(192, 0, 192);
-const QColor board_text_colour(255, 255, 0);
 
 const char* caption_text(int caption)
 {
@@ -67,7 +65,7 @@ GameScreen::GameScreen(ScreenHost& host, int start_image_left, int time_trial_al
     client_->setFixedSize(twips_size(9480, 6060));
     client_->setAutoFillBackground(true);
     QPalette palette = client_->palette();
-    palette.setColor(QPalette::Window, QColor(0, 255, 255));
+    palette.setColor(QPalette::Window, colours::cyan);
     client_->setPalette(palette);
     setCentralWidget(client_);
 
@@ -140,13 +138,13 @@ void GameScreen::build_start_button(int start_image_left)
     start_dark_->setGeometry(start_image_->x() + 4, start_image_->y() + 4, 34, 34);
     start_dark_->setAutoFillBackground(true);
     QPalette dark = start_dark_->palette();
-    dark.setColor(QPalette::Window, start_dark_colour);
+    dark.setColor(QPalette::Window, colours::purple);
     start_dark_->setPalette(dark);
     start_dark_->setAttribute(Qt::WA_TransparentForMouseEvents);
     start_dark_->hide();
 
     start_label_ = add_plain_label(client_, "start_label",
-                                   layout_font("Arial", 26.25, true, true), start_caption_colour);
+                                   layout_font("Arial", 26.25, true, true), colours::yellow);
     start_label_->setGeometry(-3, 3, 110, 38);
     start_label_->setAlignment(Qt::AlignCenter);
     // Presses on the caption reach the tile beneath it.
@@ -158,7 +156,6 @@ void GameScreen::build_status_bar()
 {
     status_bar_image_ = add_picture(client_, "status_bar_image", "status_bar", {-9, 381, 646, 27});
     const QFont font = layout_font("Arial", 9.75, true);
-    const QColor ink(0, 0, 0);
     struct Slot {
         QLabel*& label;
         const char* name;
@@ -173,7 +170,7 @@ void GameScreen::build_status_bar()
         {total_game_score_label_, "total_game_score_label", 528},
     };
     for (const Slot& slot : status_slots) {
-        slot.label = add_plain_label(status_bar_image_, slot.name, font, ink);
+        slot.label = add_plain_label(status_bar_image_, slot.name, font, colours::black);
         slot.label->move(slot.left, 3);
     }
     set_auto_caption(game_level_label_, level_caption(state().current_level));
@@ -190,7 +187,7 @@ void GameScreen::build_game_over_board()
     chalk_board_->hide();
 
     solutions_label_ = add_plain_label(chalk_board_, "solutions_label",
-                                       layout_font("Comic Sans MS", 26.25), QColor(255, 255, 255));
+                                       layout_font("Comic Sans MS", 26.25), colours::white);
     set_auto_caption(solutions_label_, "SOLUTIONS");
     solutions_label_->move(200, 3);
 
@@ -200,13 +197,13 @@ void GameScreen::build_game_over_board()
     advanced_game_over_->setGeometry(10, 5, 599, 186);
     advanced_game_over_->setAutoFillBackground(true);
     QPalette black = advanced_game_over_->palette();
-    black.setColor(QPalette::Window, QColor(0, 0, 0));
+    black.setColor(QPalette::Window, colours::black);
     advanced_game_over_->setPalette(black);
     advanced_game_over_->hide();
 
     const QFont board_font = layout_font("Comic Sans MS", 36, false, true);
     advanced_well_done_label_ = add_plain_label(advanced_game_over_, "advanced_well_done_label",
-                                                board_font, board_text_colour);
+                                                board_font, colours::yellow);
     advanced_well_done_label_->setAlignment(Qt::AlignCenter);
     QString greeting = QString::fromStdString(well_done_caption(state().player_first_name));
     // A long first name shrinks the greeting rather than losing its ends.
@@ -220,7 +217,7 @@ void GameScreen::build_game_over_board()
     advanced_well_done_label_->setGeometry(0, 24, advanced_game_over_->width(), 62);
 
     advanced_game_over_label_ = add_plain_label(advanced_game_over_, "advanced_game_over_label",
-                                                board_font, board_text_colour);
+                                                board_font, colours::yellow);
     advanced_game_over_label_->setAlignment(Qt::AlignCenter);
     set_auto_caption(advanced_game_over_label_, "Game Over ");
     happy_face_ = add_picture(advanced_game_over_, "happy_face", "happy_face", {0, 0, 32, 32});
@@ -610,7 +607,7 @@ QLabel* GameScreen::add_plate(int plate, QPoint place, QLabel*& first_number, QL
     QLabel** numbers[] = {&first_number, &second_number};
     for (int side = 0; side < 2; ++side) {
         QLabel* number = add_plain_label(picture, QStringLiteral("plate_number_label(%1)").arg(2 * plate + side),
-                                         number_font, QColor(255, 255, 0));
+                                         number_font, colours::yellow);
         number->setGeometry({number_place[side], QSize(42, 32)});
         *numbers[side] = number;
     }

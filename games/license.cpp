@@ -11,6 +11,7 @@
 #include "games/game_flow_rules.h"
 #include "games/shape_widget.h"
 #include "shell/form_controls.h"
+#include "shell/game_colours.h"
 #include "shell/number_forms.h"
 #include "shell/platform.h"
 #include "shell/program_state.h"
@@ -25,12 +26,6 @@ constexpr int start_image_left = 36;
 // From the 11th tick of the right banner the Combat player labels go.
 constexpr int player_labels_tick = 11;
 
-const QColor yellow(255, 255, 0);
-const QColor red(255, 0, 0);
-const QColor black(0, 0, 0);
-const QColor green(0, 255, 0);
-// A player who may not buzz in has light-grey labels.
-const QColor barred_grey(224, 224, 224);
 
 const QPoint plate_home[] = {{136, 20}, {345, 20}, {136, 117}, {345, 117}};
 const QPoint reveal_place(240, 50);
@@ -71,8 +66,8 @@ std::optional<license::Player> player_of_text(const QString& text)
 
 QLabel* make_combat_label(QWidget* parent, const QString& name, const QFont& font)
 {
-    QLabel* label = add_plain_label(parent, name, font, yellow);
-    paint_background(label, black);
+    QLabel* label = add_plain_label(parent, name, font, colours::yellow);
+    paint_background(label, colours::black);
     label->setAlignment(Qt::AlignCenter);
     label->setCursor(Qt::ForbiddenCursor);
     label->hide();
@@ -126,9 +121,9 @@ void license::build_plates()
         plate_picture_[k] = plate;
 
         Line1_[k] = new ShapeWidget(plate, QStringLiteral("Line1(%1)").arg(k),
-                                    ShapeWidget::Kind::falling_line, red, 3);
+                                    ShapeWidget::Kind::falling_line, colours::red, 3);
         Line2_[k] = new ShapeWidget(plate, QStringLiteral("Line2(%1)").arg(k),
-                                    ShapeWidget::Kind::rising_line, red, 3);
+                                    ShapeWidget::Kind::rising_line, colours::red, 3);
         for (ShapeWidget* line : {Line1_[k], Line2_[k]}) {
             line->setGeometry(plate->rect());
             line->hide();
@@ -148,11 +143,11 @@ void license::build_answer_texts()
 {
     QWidget* area = client();
     instruction_label_ =
-        add_plain_label(area, "instruction_label", layout_font("Arial", 9.75), black);
+        add_plain_label(area, "instruction_label", layout_font("Arial", 9.75), colours::black);
     instruction_label_->move(twips(2025), twips(-15));
     instruction_label_->hide();
 
-    formula_label_ = add_plain_label(area, "formula_label", layout_font("Arial", 12, true), red);
+    formula_label_ = add_plain_label(area, "formula_label", layout_font("Arial", 12, true), colours::red);
     formula_label_->move(twips(1065), twips(4260));
     formula_label_->hide();
 
@@ -160,7 +155,7 @@ void license::build_answer_texts()
     const char* const names[] = {"correct_answer_explanation_one", "correct_answer_explanation_two",
                                  "correct_answer_explanation_three"};
     for (int line = 0; line < 3; ++line) {
-        correct_answer_explanation_[line] = add_plain_label(area, names[line], formula_font, black);
+        correct_answer_explanation_[line] = add_plain_label(area, names[line], formula_font, colours::black);
         correct_answer_explanation_[line]->hide();
     }
     // The first two lines are centred across the window, the third starts at
@@ -177,7 +172,7 @@ void license::build_answer_texts()
     correct_answer_explanation_[2]->adjustSize();
 
     correct_plate_label_ = add_plain_label(area, "correct_plate_label",
-                                           layout_font("Arial", 14.25, true), red);
+                                           layout_font("Arial", 14.25, true), colours::red);
     set_auto_caption(correct_plate_label_, "The Correct License Plate.");
     correct_plate_label_->hide();
 }
@@ -195,7 +190,7 @@ void license::build_combat_controls()
     for (int player = 0; player < 2; ++player) {
         // The border lies beneath the labels it surrounds.
         player_border_shape_[player] =
-            new ShapeWidget(area, border_names[player], ShapeWidget::Kind::frame, green, 10);
+            new ShapeWidget(area, border_names[player], ShapeWidget::Kind::frame, colours::green, 10);
         player_border_shape_[player]->hide();
 
         player_label_[player] = make_combat_label(area, label_names[player], name_font);
@@ -572,7 +567,7 @@ void license::hide_combat_labels()
 void license::show_eligibility()
 {
     for (Player player : {Player::q, Player::p}) {
-        const QColor& background = combat_round_.eligible(player) ? black : barred_grey;
+        const QColor& background = combat_round_.eligible(player) ? colours::black : colours::light_grey;
         paint_background(player_label_[index(player)], background);
         paint_background(player_score_label_[index(player)], background);
     }

@@ -6,8 +6,10 @@
 #include <QPushButton>
 
 #include "assets/pictures.h"
+#include "games/matching_rules_text.h"
 #include "games/tutorial_examples.h"
 #include "shell/form_controls.h"
+#include "shell/game_colours.h"
 #include "shell/number_forms.h"
 #include "shell/platform.h"
 #include "shell/screen_geometry.h"
@@ -16,22 +18,6 @@
 
 namespace {
 
-const QColor cyan(0, 255, 255);
-const QColor red(255, 0, 0);
-const QColor yellow(255, 255, 0);
-
-// The paragraphs end as the rules were always written: two blanks after the
-// first, one after the second, one before the third.
-const char* const rules_text =
-    "The two numbers on the license plate match if adding, subtracting, multiplying, or "
-    "dividing the digits of one of the numbers is equal to adding, subtracting, multiplying "
-    "or dividing the digits of the other number.  \r\n"
-    "\r\n"
-    "Also they match if the product or sum of the digits of one number equals the other "
-    "number. \r\n"
-    "\r\n"
-    " Finally they also match if the product of one of the numbers by an integer equals the "
-    "other number.\r\n";
 
 QString plain(int n) { return QString::fromStdString(plain_number(n)); }
 
@@ -44,33 +30,33 @@ license_explanation_form_2::license_explanation_form_2(ScreenHost& host, QWidget
     setWindowTitle(" Digitroad - Explanation");
     setWindowIcon(app_icon());
     setFixedSize(twips_size(9480, 6345));
-    paint_background(this, cyan);
+    paint_background(this, colours::cyan);
 
     const QFont title = form_font("Arial", 15.75, true);
     const QFont button = form_font("Arial", 12, true);
 
-    add_label(this, "Label1", "Welcome to Digitroad!", title, red, twips_rect(1710, 45, 7290, 405),
+    add_label(this, "Label1", "Welcome to Digitroad!", title, colours::red, twips_rect(1710, 45, 7290, 405),
               Qt::AlignHCenter | Qt::AlignTop);
     add_label(this, "Label3", "Can you find the License Plate with two matching numbers?",
-              form_font("Arial", 12, true), red, twips_rect(1665, 450, 7410, 405),
+              form_font("Arial", 12, true), colours::red, twips_rect(1665, 450, 7410, 405),
               Qt::AlignHCenter | Qt::AlignTop);
-    add_label(this, "rules_label", "Matching Rules", title, red, twips_rect(195, 825, 1815, 1035));
+    add_label(this, "rules_label", "Matching Rules", title, colours::red, twips_rect(195, 825, 1815, 1035));
 
     auto* rules = new QTextEdit(this);
     rules->setObjectName("instructions_textbox");
     rules->setFont(form_font("Arial", 12));
     rules->setGeometry(twips_rect(2220, 825, 6300, 2865));
-    set_rules_text(rules, rules_text);
+    set_rules_text(rules, matching_rules_text);
     rules->viewport()->setCursor(Qt::ForbiddenCursor);
 
     auto* play_command = add_button(this, "play_command", "Play!", form_font("Arial", 21.75, true),
                                     twips_rect(195, 2355, 1350, 660));
 
-    add_label(this, "Label2", "Examples", title, red, twips_rect(195, 3795, 2025, 435));
+    add_label(this, "Label2", "Examples", title, colours::red, twips_rect(195, 3795, 2025, 435));
     add_label(this, "Label7", "(By clicking, you can see as many examples as you like.)",
-              form_font("Arial", 9.75), red, twips_rect(60, 4395, 2025, 735));
+              form_font("Arial", 9.75), colours::red, twips_rect(60, 4395, 2025, 735));
 
-    add_label(this, "Label4", "Match!", title, red, twips_rect(2280, 3795, 2370, 360),
+    add_label(this, "Label4", "Match!", title, colours::red, twips_rect(2280, 3795, 2370, 360),
               Qt::AlignHCenter | Qt::AlignTop);
     QLabel* left_plate = add_plate(0, twips_rect(2280, 4200, 2370, 1185));
     // The design text of the first example: its formula line still has the
@@ -84,7 +70,7 @@ license_explanation_form_2::license_explanation_form_2(ScreenHost& host, QWidget
     auto* example_command = add_button(this, "example_command", "Click for more examples.", button,
                                        twips_rect(1950, 5850, 3015, 390));
 
-    add_label(this, "Label5", "No Match!", title, red, twips_rect(6150, 3795, 2370, 375),
+    add_label(this, "Label5", "No Match!", title, colours::red, twips_rect(6150, 3795, 2370, 375),
               Qt::AlignHCenter | Qt::AlignTop);
     QLabel* right_plate = add_plate(1, twips_rect(6150, 4200, 2370, 1185));
     add_plate_number(right_plate, 2, plain(initial_non_matching_first), twips_rect(390, 285, 630, 480));
@@ -116,7 +102,7 @@ QLabel* license_explanation_form_2::add_plate_number(QLabel* plate, int index, c
                                                      const QRect& place)
 {
     QLabel* label = add_label(plate, QString("plate_number_label(%1)").arg(index), text,
-                              form_font("Arial", 26.25, true), yellow, place);
+                              form_font("Arial", 26.25, true), colours::yellow, place);
     label->setWordWrap(false);
     plate_number_label_[index] = label;
     return label;

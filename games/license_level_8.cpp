@@ -8,6 +8,7 @@
 #include "games/answer_code.h"
 #include "games/game_flow_rules.h"
 #include "shell/form_controls.h"
+#include "shell/game_colours.h"
 #include "shell/number_forms.h"
 #include "shell/platform.h"
 #include "shell/program_state.h"
@@ -19,8 +20,6 @@ namespace {
 
 constexpr int start_image_left = 37;
 
-const QColor red(255, 0, 0);
-const QColor black(0, 0, 0);
 
 // Where the shown plate stands while a problem runs.
 const QPoint shown_plate_place(240, 25);
@@ -167,24 +166,24 @@ void license_level_8::build_texts()
     // The instruction stands over the shown plate, where the start button
     // sits between problems; the two never show together.
     instruction_label_ =
-        add_centred_line(area, "instruction_label", layout_font("Arial", 9.75), black, 5, 18);
+        add_centred_line(area, "instruction_label", layout_font("Arial", 9.75), colours::black, 5, 18);
 
     correct_plate_label_ = add_centred_line(area, "correct_plate_label",
-                                            layout_font("Arial", 14.25, true), red, twips(3270), 26);
+                                            layout_font("Arial", 14.25, true), colours::red, twips(3270), 26);
     set_caption(correct_plate_label_, "The Correct License Plate.");
 
     // The hint shares its line with the top of the reveal's plate: an answer
     // hides the hint before any reveal.
     formula_label_ =
-        add_centred_line(area, "formula_label", layout_font("Arial", 12, true), red, twips(3720), 22);
+        add_centred_line(area, "formula_label", layout_font("Arial", 12, true), colours::red, twips(3720), 22);
 
     // The formulas stand under the reveal's plate.
     const QFont formula_font = layout_font("Arial", 15.75, true);
     const int formula_top = plate_picture_[1]->geometry().bottom() + 2;
     correct_answer_explanation_one_ = add_centred_line(area, "correct_answer_explanation_one",
-                                                       formula_font, black, formula_top, 25);
+                                                       formula_font, colours::black, formula_top, 25);
     correct_answer_explanation_two_ = add_centred_line(area, "correct_answer_explanation_two",
-                                                       formula_font, black, formula_top + 24, 25);
+                                                       formula_font, colours::black, formula_top + 24, 25);
 }
 
 // --- Posing a problem ---------------------------------------------------------------

@@ -6,8 +6,10 @@
 
 #include "assets/pictures.h"
 #include "games/game_flow_rules.h"
+#include "games/matching_rules_text.h"
 #include "games/plate_problems.h"
 #include "shell/form_controls.h"
+#include "shell/game_colours.h"
 #include "shell/number_forms.h"
 #include "shell/platform.h"
 #include "shell/program_state.h"
@@ -30,17 +32,6 @@ QLabel* make_text_label(QWidget* parent, const QString& name, const QFont& font,
 
 } // namespace
 
-// Two blanks end the first paragraph and a blank opens the third: the text
-// is kept as it was written.
-const char* const license_level_two::instructions_text =
-    "The two numbers on the license plate match if adding, subtracting, multiplying, or "
-    "dividing the digits of one of the numbers is equal to adding, subtracting, multiplying "
-    "or dividing the digits of the other number.  \r\n\r\n"
-    "Also they match if the product or sum of the digits of one number equals the other "
-    "number. \r\n\r\n"
-    " Finally they also match if the product of one of the numbers by an integer equals the "
-    "other number.\r\n";
-
 license_level_two::license_level_two(ScreenHost& host) : GameScreen(host, 37, time_trial_allowance(1), MenuScreen::level_one)
 {
     setObjectName("license_level_two");
@@ -53,7 +44,7 @@ license_level_two::license_level_two(ScreenHost& host) : GameScreen(host, 37, ti
     const int plate_number_top[] = {19, 19};
     for (int i = 0; i < 2; ++i) {
         const QString name = QStringLiteral("plate_number_label(%1)").arg(i);
-        QLabel* label = make_text_label(plate_picture_, name, plate_font, QColor(255, 255, 0),
+        QLabel* label = make_text_label(plate_picture_, name, plate_font, colours::yellow,
                                         {plate_number_left[i], plate_number_top[i], 42, 32});
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         plate_number_label_[i] = label;
@@ -75,13 +66,13 @@ license_level_two::license_level_two(ScreenHost& host) : GameScreen(host, 37, ti
     instructions_textbox_ = new QTextEdit(area);
     instructions_textbox_->setObjectName("instructions_textbox");
     instructions_textbox_->setFont(layout_font("Arial", 12));
-    set_rules_text(instructions_textbox_, instructions_text);
+    set_rules_text(instructions_textbox_, matching_rules_text);
     instructions_textbox_->resize(420, 191);
     instructions_textbox_->hide();
 
     explain_incorrect_answer_label_ =
         make_text_label(area, "explain_incorrect_answer_label", layout_font("Arial", 20.25, true),
-                        QColor(255, 0, 0), {0, 206, 633, 44});
+                        colours::red, {0, 206, 633, 44});
     explain_incorrect_answer_label_->setText("There is no match.");
     explain_incorrect_answer_label_->hide();
 
@@ -92,7 +83,7 @@ license_level_two::license_level_two(ScreenHost& host) : GameScreen(host, 37, ti
     const QRect formula_places[] = {{0, 242, 633, 33}, {1, 266, 633, 33}, {0, 291, 633, 33}};
     for (int i = 0; i < 3; ++i) {
         correct_answer_explanation_[i] = make_text_label(area, formula_names[i], formula_font,
-                                                         QColor(0, 0, 0), formula_places[i]);
+                                                         colours::black, formula_places[i]);
         correct_answer_explanation_[i]->hide();
     }
 

@@ -18,10 +18,6 @@ class license_level_two : public GameScreen {
 public:
     explicit license_level_two(ScreenHost& host);
 
-    // The rules shown while a problem is open, with the line breaks it was
-    // written with.
-    static const char* const instructions_text;
-
 protected:
     void hide_answer_displays() override;
     void make_problem() override;

@@ -8,6 +8,7 @@
 #include "scores/summary_captions.h"
 #include "scores/wrapping_push_button.h"
 #include "shell/form_controls.h"
+#include "shell/game_colours.h"
 #include "shell/game_history.h"
 #include "shell/number_forms.h"
 #include "shell/platform.h"
@@ -32,11 +33,6 @@
 
 namespace {
 
-const QColor summary_blue(0, 0, 192);
-const QColor panel_yellow(255, 255, 0);
-const QColor caption_red(255, 0, 0);
-const QColor caption_magenta(255, 0, 255);
-const QColor promotion_yellow(255, 255, 0);
 
 // Design places, in twips as the screen was laid out.
 constexpr int client_width = 9480;
@@ -133,7 +129,7 @@ void show_scores_form::build_window()
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client_area"));
     client->setFixedSize(twips_size(client_width, client_height));
-    paint_background(client, summary_blue);
+    paint_background(client, colours::dark_blue);
     setCentralWidget(client);
 
     build_score_panel(client);
@@ -157,19 +153,19 @@ void show_scores_form::build_window()
 void show_scores_form::build_score_panel(QWidget* client)
 {
     const QRect panel_place = twips_rect(first_panel_left, column_top, column_width, column_height);
-    QLabel* panel = picture_box(client, QStringLiteral("first_panel_container"), panel_yellow,
+    QLabel* panel = picture_box(client, QStringLiteral("first_panel_container"), colours::yellow,
                                 panel_place, QStringLiteral("score_panel_left"));
 
     ShadowedLabel header(panel, QStringLiteral("score_summary_header"),
                          QStringLiteral("score_summary_black"), QStringLiteral("SCORE SUMMARY"),
-                         look(arial(20.25, true), caption_red, QSize(panel_place.width() - 8, 80),
+                         look(arial(20.25, true), colours::red, QSize(panel_place.width() - 8, 80),
                               Qt::AlignCenter),
                          {4, 18});
 
     // The boxes were placed on the form; inside the panel they keep that place.
     const QPoint offset(-twips(first_panel_left), -twips(column_top));
     const auto box = [&](const QString& name, int top, int height) {
-        return picture_box(panel, name, panel_yellow,
+        return picture_box(panel, name, colours::yellow,
                            twips_rect(score_box_left, top, score_box_width, height)
                                .translated(offset));
     };
@@ -178,7 +174,7 @@ void show_scores_form::build_score_panel(QWidget* client)
     const QFont box_font = arial(11.25, true);
     const auto caption = [&](QWidget* parent, const QString& name, const QString& twin,
                              const QString& text, QPoint place, QSize fixed = {}) {
-        return ShadowedLabel(parent, name, twin, text, look(box_font, caption_magenta, fixed),
+        return ShadowedLabel(parent, name, twin, text, look(box_font, colours::magenta, fixed),
                              place);
     };
     const int line_left = 106;
@@ -191,7 +187,7 @@ void show_scores_form::build_score_panel(QWidget* client)
     white_line(this_game_container_, QStringLiteral("Line1"), {line_left, 8, 2, 56});
     player_score_ = ShadowedLabel(this_game_container_, QStringLiteral("player_score"),
                                   QStringLiteral("player_score_black"), QStringLiteral("1240"),
-                                  look(box_font, caption_red),
+                                  look(box_font, colours::red),
                                   {score_label_design_left, score_label_top});
 
     your_highest_score_container_ = box(QStringLiteral("your_highest_score_container"), 2895, 1080);
@@ -203,7 +199,7 @@ void show_scores_form::build_score_panel(QWidget* client)
     white_line(your_highest_score_container_, QStringLiteral("Line2"), {line_left, 8, 2, 56});
     player_highest_score_ = ShadowedLabel(
         your_highest_score_container_, QStringLiteral("player_highest_score"),
-        QStringLiteral("player_highest_score_black"), QString(), look(box_font, caption_red),
+        QStringLiteral("player_highest_score_black"), QString(), look(box_font, colours::red),
         {score_label_design_left, score_label_top});
 
     your_last_10_game_container_ = box(QStringLiteral("your_last_10_game_container"), 3900, 1305);
@@ -216,7 +212,7 @@ void show_scores_form::build_score_panel(QWidget* client)
             QStringLiteral("average_black"), QStringLiteral("AVERAGE"), {8, 62});
     player_average_score_ = ShadowedLabel(
         your_last_10_game_container_, QStringLiteral("player_average_score"),
-        QStringLiteral("player_average_score_black"), QString(), look(box_font, caption_red),
+        QStringLiteral("player_average_score_black"), QString(), look(box_font, colours::red),
         {score_label_design_left, average_label_top});
 }
 
@@ -229,36 +225,36 @@ void show_scores_form::build_rank_panels(QWidget* client)
 QWidget* show_scores_form::build_rank_panel(QWidget* client, int column, QPoint place)
 {
     const QString name = column == 0 ? QStringLiteral("middle_panel") : QStringLiteral("last_panel");
-    QLabel* panel = picture_box(client, name, panel_yellow,
+    QLabel* panel = picture_box(client, name, colours::yellow,
                                 QRect(place, twips_size(column_width, column_height)),
                                 QStringLiteral("score_panel_rank"));
     const int width = panel->width();
 
     ShadowedLabel rank(panel, QStringLiteral("rank_label(%1)").arg(column),
                        QStringLiteral("rank_background_label(%1)").arg(column),
-                       QStringLiteral("RANK"), look(arial(20.25, true), caption_red), {});
+                       QStringLiteral("RANK"), look(arial(20.25, true), colours::red), {});
     centre_in(rank, width, 8);
 
     if (column == 0) {
         ShadowedLabel permanence(panel, QStringLiteral("rank_permanance"),
                                  QStringLiteral("rank_permanance_black"),
                                  QStringLiteral("This Game"),
-                                 look(arial(14.25, false, true), caption_red), {});
+                                 look(arial(14.25, false, true), colours::red), {});
         centre_in(permanence, width, 50);
         level_label_ = ShadowedLabel(panel, QStringLiteral("level_label"),
                                      QStringLiteral("level_label_black"),
                                      QStringLiteral("Ten Problems Game"),
-                                     look(arial(12, true, true), caption_red), {});
+                                     look(arial(12, true, true), colours::red), {});
         level_number_label_ = ShadowedLabel(panel, QStringLiteral("level_number_label"),
                                             QStringLiteral("level_number_black"),
                                             QStringLiteral("Level 3"),
-                                            look(arial(12, true, true), caption_red), {});
+                                            look(arial(12, true, true), colours::red), {});
     } else {
         const QSize size = twips_size(1800, 720);
         rank_for_10_ = ShadowedLabel(panel, QStringLiteral("rank_for_10_label"),
                                      QStringLiteral("rank_for_10_black"),
                                      QStringLiteral("For Your Last 6 Games"),
-                                     look(arial(14.25, false, true), caption_red, size,
+                                     look(arial(14.25, false, true), colours::red, size,
                                           Qt::AlignHCenter | Qt::AlignTop),
                                      {(width - size.width()) / 2, 50});
     }
@@ -269,7 +265,7 @@ QWidget* show_scores_form::build_rank_panel(QWidget* client, int column, QPoint 
         rank_rows_[i] = ShadowedLabel(panel, QStringLiteral("rank_name_label(%1)").arg(i),
                                       QStringLiteral("rank_name_background(%1)").arg(i),
                                       qs(table.caption(row)),
-                                      look(arial(11.25, true), caption_magenta),
+                                      look(arial(11.25, true), colours::magenta),
                                       rank_row_places[row]);
     }
     return panel;
@@ -286,7 +282,7 @@ void show_scores_form::build_bottom_line(QWidget* client)
 
     add_label(client, QStringLiteral("Label1"),
               QStringLiteral("To play again at a different level, use the menu at the top."),
-              arial(12, true), caption_red, twips_rect(5175, 5505, 3600, 795));
+              arial(12, true), colours::red, twips_rect(5175, 5505, 3600, 795));
 
     add_picture(client, QStringLiteral("status_bar_image"), QStringLiteral("status_bar"),
                 twips_rect(-90, 6165, 9690, 405));
@@ -307,11 +303,11 @@ void show_scores_form::build_promotion_panel(QWidget* client)
     promotion_container_ = new QWidget(client);
     promotion_container_->setObjectName(QStringLiteral("Promotion_screen_container"));
     promotion_container_->resize(twips_size(9480, 6255));
-    paint_background(promotion_container_, summary_blue);
+    paint_background(promotion_container_, colours::dark_blue);
 
     const QFont font = form_font(QStringLiteral("Times New Roman"), 18, true);
     const auto text = [&](const QString& name, const QString& caption, int top) {
-        return add_label(promotion_container_, name, caption, font, promotion_yellow,
+        return add_label(promotion_container_, name, caption, font, colours::yellow,
                          twips_rect(0, top, 0, 0), Qt::AlignCenter);
     };
     congratulations_label_ = text(QStringLiteral("congratulations_label"),

@@ -8,14 +8,13 @@
 
 #include "assets/pictures.h"
 #include "shell/form_controls.h"
+#include "shell/game_colours.h"
 #include "shell/program_state.h"
 #include "shell/screen_geometry.h"
 #include "shell/screen_host.h"
 
 namespace {
 
-const QColor teal(0, 128, 128);
-const QColor silver(192, 192, 192);
 
 } // namespace
 
@@ -27,7 +26,7 @@ Good_bye_form::Good_bye_form(ScreenHost& host, QWidget* parent)
     setWindowTitle("  Digitroad");
     setWindowIcon(app_icon());
     setFixedSize(twips_size(9600, 5085));
-    paint_background(this, teal);
+    paint_background(this, colours::teal);
 
     const QFont words = form_font("Comic Sans MS", 14.25);
     const QString first_name = QString::fromStdString(host_.state().player_first_name);
@@ -45,7 +44,7 @@ Good_bye_form::Good_bye_form(ScreenHost& host, QWidget* parent)
     auto* exit_button = add_button(this, "CONTINUE_COMMAND", "Exit", form_font("Arial", 9.75),
                                    twips_rect(4320, 4080, 975, 375));
     QPalette palette = exit_button->palette();
-    palette.setColor(QPalette::Button, silver);
+    palette.setColor(QPalette::Button, colours::silver);
     exit_button->setPalette(palette);
     connect(exit_button, &QPushButton::clicked, this, [this] { host_.end_program(); });
 

@@ -12,6 +12,7 @@
 
 #include "assets/pictures.h"
 #include "shell/form_controls.h"
+#include "shell/game_colours.h"
 #include "shell/game_history.h"
 #include "shell/platform.h"
 #include "shell/player_names.h"
@@ -22,8 +23,6 @@
 
 namespace {
 
-const QColor cyan(0, 255, 255);
-const QColor dark_blue(0, 0, 192);
 constexpr int name_bytes_role = Qt::UserRole;
 
 // Players look for their name alphabetically, whatever its letter case.
@@ -67,13 +66,13 @@ name_form::name_form(ScreenHost& host, QWidget* parent)
     setWindowTitle(" Digitroad");
     setWindowIcon(app_icon());
     resize(twips_size(9480, 6660));
-    paint_background(this, cyan);
+    paint_background(this, colours::cyan);
 
     const QFont heading = form_font("Arial", 18, true, true);
     const QFont text = form_font("Times New Roman", 12);
 
-    add_label(this, "Label1(1)", "Welcome to Digitroad", heading, dark_blue, twips_rect(480, 420, 0, 0));
-    add_label(this, "Label1(0)", "Please Sign In", heading, dark_blue, twips_rect(480, 1005, 0, 0));
+    add_label(this, "Label1(1)", "Welcome to Digitroad", heading, colours::dark_blue, twips_rect(480, 420, 0, 0));
+    add_label(this, "Label1(0)", "Please Sign In", heading, colours::dark_blue, twips_rect(480, 1005, 0, 0));
 
     add_picture(this, "Image1", "sign_in_icon", twips_rect(6540, 405, 480, 480));
 

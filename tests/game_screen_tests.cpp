@@ -21,6 +21,7 @@
 
 #include "games/license_level_two.h"
 #include "games/match_test.h"
+#include "games/matching_rules_text.h"
 #include "shell/game_fonts.h"
 #include "support/game_fixture.h"
 
@@ -153,7 +154,7 @@ TEST_F(Level1Game, StartPosesASeededPlateWithItsButtonsAndRules)
     EXPECT_TRUE(rules->isReadOnly());
     // The box shows the lines of the text; its last line end adds no line.
     EXPECT_EQ(rules->toPlainText() + "\n",
-              QString::fromLatin1(license_level_two::instructions_text).replace("\r\n", "\n"));
+              QString::fromLatin1(matching_rules_text).replace("\r\n", "\n"));
     // Regression: the whole text fits the box; no scroll bar shows.
     QApplication::processEvents();
     EXPECT_EQ(rules->verticalScrollBar()->maximum(), 0);
