@@ -139,10 +139,10 @@ void show_scores_form::build_window()
     build_menu_bar();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    timer1_ = new QTimer(this);
-    timer1_->setObjectName(QStringLiteral("Timer1"));
-    timer1_->setInterval(ladder_interval_ms);
-    connect(timer1_, &QTimer::timeout, this, &show_scores_form::timer1_tick);
+    ladder_timer_ = new QTimer(this);
+    ladder_timer_->setObjectName(QStringLiteral("Timer1"));
+    ladder_timer_->setInterval(ladder_interval_ms);
+    connect(ladder_timer_, &QTimer::timeout, this, &show_scores_form::timer1_tick);
 
     promotion_timer_ = new QTimer(this);
     promotion_timer_->setObjectName(QStringLiteral("promotion_timer"));
@@ -447,7 +447,7 @@ void show_scores_form::rank_and_promote(const RankTable& table, const ScoreSumma
 
     // The ladders start as soon as the ranks are known, so they move on
     // behind a promotion panel too.
-    timer1_->start();
+    ladder_timer_->start();
 
     const Promotion promotion = promotion_test(table, summary.previous_average(), average);
     if (promotion.earned)
@@ -548,5 +548,5 @@ void show_scores_form::stop_everything()
     // neither the ladders nor the end of a promotion wait touch it again.
     promotion_waiting_ = false;
     promotion_timer_->stop();
-    timer1_->stop();
+    ladder_timer_->stop();
 }

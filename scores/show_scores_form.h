@@ -84,7 +84,7 @@ private:
     bool promotion_waiting_ = false;
     double promotion_started_ = 0.0;
 
-    QTimer* timer1_ = nullptr;
+    QTimer* ladder_timer_ = nullptr;
     QTimer* promotion_timer_ = nullptr;
 
     QWidget* this_game_container_ = nullptr;

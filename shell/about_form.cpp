@@ -22,16 +22,16 @@ about_form::about_form(QWidget* parent)
                      false);
     add_splash_label(this, "Label1", " Digitroad", twips_rect(480, 1080, 7335, 975), 27.75, false)
         ->setAlignment(Qt::AlignCenter);
-    Label5_ = add_splash_label(this, "Label5", version_caption, twips_rect(1320, 2280, 3255, 255), 9.75,
+    version_label_ = add_splash_label(this, "Label5", version_caption, twips_rect(1320, 2280, 3255, 255), 9.75,
                                true);
-    Label5_->setWordWrap(true);
+    version_label_->setWordWrap(true);
     add_splash_label(this, "Label2", "Mental math for the road", twips_rect(1320, 2520, 3015, 255), 9.75,
                      true)
         ->setWordWrap(true);
 
     // The labels pass their clicks on to the window, which closes; the
     // version caption keeps its clicks to itself.
-    Label5_->installEventFilter(this);
+    version_label_->installEventFilter(this);
 
     centre_screen(this, Placement::lifted);
 }
@@ -55,7 +55,7 @@ void about_form::mouseReleaseEvent(QMouseEvent* event)
 
 bool about_form::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Label5_) {
+    if (watched == version_label_) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:

@@ -20,5 +20,5 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QLabel* Label5_;
+    QLabel* version_label_;
 };

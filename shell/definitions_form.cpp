@@ -70,11 +70,11 @@ definitions_form::definitions_form(ScreenHost& host, QWidget* parent)
     }
 
     // The "Print" button keeps the standard pointer; "OK" shows the hand.
-    Command2_ = add_button(this, "Command2", "Print", QApplication::font(), twips_rect(1560, 4680, 675, 375));
-    Command2_->unsetCursor();
+    print_button_ = add_button(this, "Command2", "Print", QApplication::font(), twips_rect(1560, 4680, 675, 375));
+    print_button_->unsetCursor();
     ok_button_ = add_button(this, "ok_button", "OK", QApplication::font(), twips_rect(3600, 4680, 765, 390));
     add_hand_icon_image(this, twips_rect(120, 4620, 480, 480));
-    connect(Command2_, &QPushButton::clicked, this, &definitions_form::print_help_topic);
+    connect(print_button_, &QPushButton::clicked, this, &definitions_form::print_help_topic);
     connect(ok_button_, &QPushButton::clicked, this, &definitions_form::ok_clicked);
 
     // The load.

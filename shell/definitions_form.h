@@ -34,6 +34,6 @@ private:
     QLabel* definition_label_;
     // The topics' text boxes by topic number; only the shown topic's is visible.
     std::map<int, QPlainTextEdit*> explanation_;
-    QPushButton* Command2_;
+    QPushButton* print_button_;
     QPushButton* ok_button_;
 };

@@ -4,8 +4,9 @@
 
 class ScreenHost;
 
-// The last window of every run. Its "Exit" button and its close box end the
-// program at once; the screens still open behind it are not asked again.
+// The goodbye screen, the last window of every run. Its "Exit" button and its
+// close box end the program at once; the screens still open behind it are not
+// asked again.
 class Good_bye_form : public QWidget {
     Q_OBJECT
 public:

@@ -81,10 +81,10 @@ startup_form::startup_form(ScreenHost& host, QWidget* parent)
     font_test_label_->adjustSize();
     font_test_label_->hide();
 
-    timer1_ = new QTimer(this);
-    timer1_->setObjectName("Timer1");
-    timer1_->setInterval(1000);
-    connect(timer1_, &QTimer::timeout, this, &startup_form::timer1_tick);
+    splash_timer_ = new QTimer(this);
+    splash_timer_->setObjectName("Timer1");
+    splash_timer_->setInterval(1000);
+    connect(splash_timer_, &QTimer::timeout, this, &startup_form::timer1_tick);
 }
 
 bool startup_form::load()
@@ -97,7 +97,7 @@ bool startup_form::load()
     // The ticks count from the end of the load, so the splash stays about
     // three seconds however long the large-font question was open.
     splash_ticks_ = 0;
-    timer1_->start();
+    splash_timer_->start();
     return true;
 }
 
@@ -106,7 +106,7 @@ void startup_form::timer1_tick()
     ++splash_ticks_;
     if (splash_ticks_ < 3)
         return;
-    timer1_->stop();
+    splash_timer_->stop();
     host_.hand_over(*this, NextScreen::sign_in);
 }
 

@@ -61,6 +61,6 @@ protected:
 private:
     ScreenHost& host_;
     QLabel* font_test_label_;
-    QTimer* timer1_;
+    QTimer* splash_timer_;
     std::int16_t splash_ticks_ = 0;
 };
