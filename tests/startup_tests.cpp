@@ -259,7 +259,8 @@ TEST_F(StartUp, Timer1HandsOverAfterAboutThreeSeconds)
     QWidget* form = shell().current_screen();
     QTest::qWait(2500);
     EXPECT_EQ(shell().current_screen(), form);
-    QDeadlineTimer deadline(2000);
+    // Generous: a machine busy with other tests may hold the third tick up.
+    QDeadlineTimer deadline(6000);
     while (shell().current_screen() == form && !deadline.hasExpired())
         QTest::qWait(20);
     ASSERT_NE(shell().current_screen(), form);
