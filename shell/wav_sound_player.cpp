@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QAudioDevice>
 #include <QAudioSink>
-#include <QBuffer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMediaDevices>
@@ -19,35 +19,66 @@
 // One play of a cue: a sink of its own, so a stream of its own on the sound
 // server, from the moment the cue is asked for until the server has played its
 // last sample or a new cue cuts it off. It deletes itself when it stops.
+//
+// The samples are handed over up to two seconds ahead of what is heard (a
+// whole cue, as a rule, the moment it starts), so a window thread kept busy
+// for a while cannot make a cue stutter; after them comes a buffer of silence,
+// which also starts a cue too short to fill the server's first buffer.
 class CueStream final : public QObject {
+    static constexpr qint64 ahead_us = 2'000'000;
+    static constexpr int feeding_ms = 250;
+
 public:
     CueStream(const QAudioDevice& device, const CueSound& sound, QObject* parent)
-        : QObject(parent), sink_(new QAudioSink(device, sound.format, this)), samples_(new QBuffer(this))
+        : QObject(parent), sink_(new QAudioSink(device, sound.format, this)), samples_(sound.samples)
     {
-        samples_->setData(sound.samples);
-        samples_->open(QIODevice::ReadOnly);
         connect(sink_, &QAudioSink::stateChanged, this, &CueStream::state_changed);
+        connect(&feeding_, &QTimer::timeout, this, &CueStream::feed);
     }
 
     void start()
     {
-        sink_->start(samples_);
-        if (sink_->state() == QAudio::StoppedState)
+        to_server_ = sink_->start();
+        if (!to_server_ || sink_->state() == QAudio::StoppedState) {
             deleteLater(); // the device would not open a stream
+            return;
+        }
+        since_start_.start();
+        feed();
+        if (!all_handed_over_)
+            feeding_.start(feeding_ms);
     }
 
     void cut_off() { sink_->stop(); }
 
 private:
+    void feed()
+    {
+        const QAudioFormat format = sink_->format();
+        const qint64 due = std::min<qint64>(
+            samples_.size(), format.bytesForDuration(since_start_.nsecsElapsed() / 1000 + ahead_us));
+        if (due > handed_over_) {
+            const qint64 taken = to_server_->write(samples_.constData() + handed_over_, due - handed_over_);
+            if (taken > 0)
+                handed_over_ += taken;
+        }
+        if (handed_over_ < samples_.size())
+            return;
+        const char silence = format.sampleFormat() == QAudioFormat::UInt8 ? char(0x80) : '\0';
+        to_server_->write(QByteArray(qsizetype(sink_->bufferSize()), silence));
+        all_handed_over_ = true;
+        feeding_.stop();
+    }
+
     void state_changed(QAudio::State state)
     {
         switch (state) {
         case QAudio::IdleState:
-            // Idle with every sample handed over: the server still holds up to
-            // a buffer of them, and the device up to about as much again.
-            // Stopping the sink now would close the stream and drop them, so
-            // it stays open (playing silence) until they have been heard.
-            if (samples_->atEnd() && !draining_) {
+            // Idle once everything handed over has gone out of the stream:
+            // the device may still hold up to about a buffer of it, which
+            // closing the stream now would drop, so it stays open (playing
+            // silence) until that has been heard.
+            if (all_handed_over_ && !draining_) {
                 draining_ = true;
                 const auto buffered_ms = int(sink_->format().durationForBytes(int(sink_->bufferSize())) / 1000);
                 QTimer::singleShot(2 * buffered_ms + 100, sink_, &QAudioSink::stop);
@@ -63,7 +94,12 @@ private:
     }
 
     QAudioSink* sink_;
-    QBuffer* samples_;
+    QIODevice* to_server_ = nullptr;
+    QByteArray samples_;
+    QElapsedTimer since_start_;
+    QTimer feeding_;
+    qint64 handed_over_ = 0;
+    bool all_handed_over_ = false;
     bool draining_ = false;
 };
 
