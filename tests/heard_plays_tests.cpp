@@ -71,6 +71,8 @@ struct PlayCase {
     std::optional<double> latency;
     std::size_t looked_at = 0;   // counted back from the last play
     double spacing = 0.4;
+    bool last_cuts_one_off = false; // the last play cuts off one not looked for
+    bool cut_by_next = false;       // expected of the play looked at
 };
 
 void PrintTo(const PlayCase& c, std::ostream* out) { *out << c.name; }
@@ -85,13 +87,17 @@ TEST_P(FindPlays, TellsAPlayHeardWholeFromOneThatWasNot)
     ASSERT_NEAR(outline.length, cue_seconds - lead_seconds, 0.001);
 
     std::vector<AskedPlay> asked;
-    for (std::size_t i = 0; i < c.asked.size(); ++i)
-        asked.push_back({"cue", &outline, asked_at - c.spacing * double(c.asked.size() - 1 - i), c.asked[i]});
+    for (std::size_t i = 0; i < c.asked.size(); ++i) {
+        const bool cuts_one_off = i > 0 ? c.asked[i - 1] == PlayKind::cut : c.last_cuts_one_off;
+        asked.push_back({"cue", &outline, asked_at - c.spacing * double(c.asked.size() - 1 - i), c.asked[i],
+                         cuts_one_off});
+    }
     const auto heard = find_plays(recording_of(c.heard), asked);
 
     const HeardPlay& play = heard[heard.size() - 1 - c.looked_at];
     EXPECT_EQ(play.found, c.found);
     EXPECT_EQ(play.whole, c.whole) << "missing " << play.missing << " s, coverage " << play.coverage;
+    EXPECT_EQ(play.cut_by_next, c.cut_by_next);
     if (c.latency) {
         EXPECT_NEAR(play.latency, *c.latency, 0.001);
     }
@@ -115,22 +121,67 @@ INSTANTIATE_TEST_SUITE_P(
         PlayCase{"stutters",
                  {{asked_at + late, 0, 0.1}, {asked_at + late + 0.13, 0.13}},
                  {PlayKind::whole}, true, false, late},
-        PlayCase{"later_than_a_quarter_second", {{asked_at + 0.3}}, {PlayKind::whole}, false, false, std::nullopt},
+        PlayCase{"later_than_half_a_second", {{asked_at + 0.55}}, {PlayKind::whole}, false, false, std::nullopt},
+        // What is heard after the next play was asked for is not taken for this one.
+        PlayCase{"silent_but_the_next_one_heard",
+                 {{asked_at + late}},
+                 {PlayKind::whole, PlayKind::whole}, false, false, std::nullopt, 1},
         PlayCase{"heard_twice_over", {{asked_at + late}, {asked_at + late + 0.2}}, {PlayKind::whole}, true, false, late},
         // The end of the play before runs past the moment this one is asked for.
         PlayCase{"after_the_tail_of_the_play_before",
                  {{asked_at - 0.3}, {asked_at + 0.04}},
                  {PlayKind::whole, PlayKind::whole}, true, true, 0.04},
-        // A new play cuts the one before off: it is found once that one has stopped.
+        // The recording's clock may be a few milliseconds off the one that asks.
+        PlayCase{"audible_a_little_before_it_was_asked",
+                 {{asked_at - lead_seconds - 0.008}}, {PlayKind::whole}, true, true, -lead_seconds - 0.008},
+        // The play before came late, ended as this one was asked for, and
+        // runs straight into it.
+        PlayCase{"straight_after_a_late_play",
+                 {{asked_at - 0.35 + 0.05}, {asked_at}},
+                 {PlayKind::whole, PlayKind::whole}, true, true, 0.0, 0, 0.35},
+        PlayCase{"late_play_running_straight_into_the_next",
+                 {{asked_at - 0.35 + 0.05}, {asked_at}},
+                 {PlayKind::whole, PlayKind::whole}, true, true, 0.05, 1, 0.35},
+        // A play come so late that the next one cuts it off is not due whole...
+        PlayCase{"come_so_late_that_the_next_cuts_it_off",
+                 {{asked_at - 0.4 + 0.2, 0, 0.2 + lead_seconds + late}, {asked_at + late}},
+                 {PlayKind::whole, PlayKind::whole}, true, false, 0.2, 1, 0.4, false, true},
+        // ...but the one that cuts it off is.
+        PlayCase{"cutting_off_one_come_late",
+                 {{asked_at - 0.4 + 0.2, 0, 0.2 + lead_seconds + late}, {asked_at + late}},
+                 {PlayKind::whole, PlayKind::whole}, true, true, late, 0, 0.4},
+        // A new play cuts the one before off, with or without a moment's silence between.
         PlayCase{"after_one_cut_off",
                  {{asked_at - 0.2 + late, 0, 0.2 - late}, {asked_at + late}},
                  {PlayKind::cut, PlayKind::whole}, true, true, late, 0, 0.2},
-        PlayCase{"silent_after_one_cut_off",
-                 {{asked_at - 0.2 + late, 0, 0.2 - late}},
+        PlayCase{"straight_after_one_cut_off",
+                 {{asked_at - 0.2 + late, 0, 0.2 + lead_seconds}, {asked_at + late}},
+                 {PlayKind::cut, PlayKind::whole}, true, true, late, 0, 0.2},
+        PlayCase{"cut_short_straight_after_one_cut_off",
+                 {{asked_at - 0.2 + late, 0, 0.2 + lead_seconds}, {asked_at + late, 0, cue_seconds - 0.1}},
                  {PlayKind::cut, PlayKind::whole}, false, false, std::nullopt, 0, 0.2},
+        PlayCase{"silent_after_one_cut_off",
+                 {{asked_at - 0.2 + late, 0, 0.2 + lead_seconds}},
+                 {PlayKind::cut, PlayKind::whole}, false, false, std::nullopt, 0, 0.2},
+        // The one not cut off is a long cue here: ours, then three more times
+        // without its lead-in.
         PlayCase{"over_one_not_cut_off",
-                 {{asked_at - 0.2 + late}, {asked_at + late}},
-                 {PlayKind::cut, PlayKind::whole}, false, false, std::nullopt, 0, 0.2}),
+                 {{asked_at - 0.2 + late},
+                  {asked_at + 0.145, lead_seconds},
+                  {asked_at + 0.445, lead_seconds},
+                  {asked_at + 0.745, lead_seconds},
+                  {asked_at + late}},
+                 {PlayKind::cut, PlayKind::whole}, false, false, std::nullopt, 0, 0.2},
+        // A cue cut off at once (not looked for) may still be heard for a moment.
+        PlayCase{"after_a_moment_of_one_cut_off_at_once",
+                 {{asked_at + 0.005, lead_seconds, lead_seconds + 0.03}, {asked_at + 0.015}},
+                 {PlayKind::whole}, true, true, 0.015, 0, 0.4, true},
+        PlayCase{"a_moment_after_one_cut_off_at_once",
+                 {{asked_at, lead_seconds, lead_seconds + 0.01}, {asked_at + 0.03}},
+                 {PlayKind::whole}, true, true, 0.03, 0, 0.4, true},
+        PlayCase{"after_a_moment_of_another_cue",
+                 {{asked_at + 0.005, lead_seconds, lead_seconds + 0.03}, {asked_at + 0.015}},
+                 {PlayKind::whole}, true, false, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -111,40 +111,110 @@ CueOutline outline_of(std::span<const std::int16_t> mono_samples, int sample_rat
     return outline;
 }
 
+namespace {
+
+// Where plays may start: after being asked for, before the next one is.
+struct Window {
+    std::size_t earliest;
+    std::size_t latest;
+};
+
+Window window_of(const Samples& samples, std::span<const AskedPlay> asked, std::size_t i)
+{
+    double earliest = asked[i].asked_at - clock_tolerance;
+    double latest = asked[i].asked_at + longest_latency;
+    if (i > 0)
+        earliest = std::max(earliest, asked[i - 1].asked_at);
+    if (i + 1 < asked.size())
+        latest = std::min(latest, asked[i + 1].asked_at);
+    return {samples.index_at(earliest), samples.index_at(latest + asked[i].outline->lead)};
+}
+
+} // namespace
+
 std::vector<HeardPlay> find_plays(const Recording& recording, std::span<const AskedPlay> asked)
 {
     const Samples samples(recording);
     const double rate = samples.rate();
     std::vector<HeardPlay> heard(asked.size());
+    // Each play's first audible sample, and whether it was told by its end.
     std::vector<std::optional<std::size_t>> starts(asked.size());
+    std::vector<bool> by_end(asked.size(), false);
+
+    const auto quiet_in = [&](std::size_t i) { return asked[i].outline->longest_quiet + silence_after_end; };
+    const auto length_in_samples = [&](std::size_t i) { return std::size_t(asked[i].outline->length * rate); };
+    // The start of play i told by the end of the sound that runs from sample
+    // from: nothing when that would be outside its window or the cue is not
+    // heard from there.
+    const auto start_by_end = [&](std::size_t i, std::size_t from, std::size_t until) -> std::optional<std::size_t> {
+        const std::size_t end = samples.end_of_sound(from, until, quiet_in(i));
+        const Window window = window_of(samples, asked, i);
+        if (end < length_in_samples(i))
+            return std::nullopt;
+        const std::size_t start = end - length_in_samples(i);
+        if (start < window.earliest || start > window.latest ||
+            samples.coverage(*asked[i].outline, start) < whole_coverage)
+            return std::nullopt;
+        return start;
+    };
 
     for (std::size_t i = 0; i < asked.size(); ++i) {
-        const double lead = asked[i].outline->lead;
-        const std::size_t from = samples.index_at(asked[i].asked_at);
-        starts[i] = samples.start_in(from, samples.index_at(asked[i].asked_at + longest_latency + lead));
-        if (starts[i]) {
-            heard[i].found = true;
-            heard[i].latency = double(*starts[i] - from) / rate - lead;
-        }
+        const Window window = window_of(samples, asked, i);
+        starts[i] = samples.start_in(window.earliest, window.latest);
+    }
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+        if (starts[i] || asked[i].kind == PlayKind::cut)
+            continue;
+        const std::size_t until = i + 1 < asked.size() && starts[i + 1] ? *starts[i + 1] : samples.size();
+        starts[i] = start_by_end(i, window_of(samples, asked, i).earliest, until);
+        by_end[i] = starts[i].has_value();
     }
 
     for (std::size_t i = 0; i < asked.size(); ++i) {
-        if (asked[i].kind == PlayKind::cut || !starts[i])
+        if (!starts[i])
             continue;
-        // What the play may sound in: up to the start of the next one, and
-        // of its quiet lead-in.
-        std::size_t until = samples.size();
-        if (i + 1 < asked.size()) {
-            const auto next_lead = std::size_t(asked[i + 1].outline->lead * rate);
-            until = starts[i + 1] ? *starts[i + 1] - std::min(*starts[i + 1], next_lead)
-                                  : samples.index_at(asked[i + 1].asked_at + longest_latency);
-        }
-        const CueOutline& outline = *asked[i].outline;
-        const double quiet = outline.longest_quiet + silence_after_end;
         HeardPlay& play = heard[i];
-        play.missing = outline.length - double(samples.end_of_sound(*starts[i], until, quiet) - *starts[i]) / rate;
-        play.coverage = samples.coverage(outline, *starts[i]);
-        play.whole = std::abs(play.missing) <= end_tolerance && play.coverage >= whole_coverage;
+        play.found = true;
+        const double due_end = double(*starts[i]) / rate + recording.started_at + asked[i].outline->length;
+        play.cut_by_next = asked[i].kind == PlayKind::whole && i + 1 < asked.size() &&
+                           asked[i + 1].asked_at < due_end - end_tolerance;
+        if (asked[i].kind == PlayKind::whole && !by_end[i] && !play.cut_by_next) {
+            // What the play may sound in: up to the start of the next one
+            // (and of its quiet lead-in, when that follows a silence).
+            std::size_t until = samples.size();
+            if (i + 1 < asked.size()) {
+                const auto next_lead = by_end[i + 1] ? 0 : std::size_t(asked[i + 1].outline->lead * rate);
+                until = starts[i + 1] ? *starts[i + 1] - std::min(*starts[i + 1], next_lead)
+                                      : samples.index_at(asked[i + 1].asked_at + longest_latency);
+            }
+            const auto judge = [&](std::size_t start) {
+                const std::size_t end = samples.end_of_sound(start, until, quiet_in(i));
+                play.missing = asked[i].outline->length - double(end - start) / rate;
+                play.coverage = samples.coverage(*asked[i].outline, start);
+                play.whole = std::abs(play.missing) <= end_tolerance && play.coverage >= whole_coverage;
+                return end;
+            };
+            const std::size_t end = judge(*starts[i]);
+            // What began first may be a moment of the one it cut off: this
+            // one then starts after it, with or without a silence between.
+            if (!play.whole && asked[i].cuts_one_off) {
+                const auto after = samples.start_in(end + 1, window_of(samples, asked, i).latest);
+                if (after && (judge(*after), play.whole)) {
+                    starts[i] = after;
+                } else if (const auto start = start_by_end(i, *starts[i], until)) {
+                    starts[i] = start;
+                    by_end[i] = true;
+                } else {
+                    judge(*starts[i]);
+                }
+            }
+        }
+        if (by_end[i]) {
+            play.missing = 0;
+            play.coverage = samples.coverage(*asked[i].outline, *starts[i]);
+            play.whole = asked[i].kind == PlayKind::whole && !play.cut_by_next;
+        }
+        play.latency = double(*starts[i]) / rate + recording.started_at - asked[i].asked_at - asked[i].outline->lead;
     }
     return heard;
 }

@@ -16,8 +16,12 @@ inline constexpr int audible_level = 30;
 inline constexpr int heard_level = audible_level / 2;
 // Frames of this length are compared between a cue and what was heard.
 inline constexpr double outline_frame_seconds = 0.005;
-// A play that starts later than this after it was asked for is not found.
-inline constexpr double longest_latency = 0.25;
+// A play that starts later than this after it was asked for, or after the
+// next play was asked for, is not found...
+inline constexpr double longest_latency = 0.5;
+// ...nor one that starts earlier than this before: the recording is timed by
+// when its samples arrive, which may be off by the sink's few milliseconds.
+inline constexpr double clock_tolerance = 0.02;
 
 // When a cue is audible, measured on its own samples, in seconds.
 struct CueOutline {
@@ -46,15 +50,24 @@ struct AskedPlay {
     const CueOutline* outline = nullptr;
     double asked_at = 0; // seconds, on the recording's clock
     PlayKind kind = PlayKind::whole;
+    // Asked for while another cue may still sound, which it cuts off: some
+    // of that one may be heard right before it.
+    bool cuts_one_off = false;
 };
 
-// A play is found by its start after a moment's silence, so the play after
-// one that is cut off is found only once that one has stopped.
+// A play is found by its start after a moment's silence. Where the sound
+// before it runs straight into it (a play it cuts off, or the play before
+// it come late), it is found by its end instead: the end of that sound, its
+// cue's length after a start no earlier than it was asked for.
 struct HeardPlay {
     bool found = false;
+    // Started so late that it still sounded when the next play was asked
+    // for, which cut it off (as any new cue does): not to be heard whole.
+    bool cut_by_next = false;
     bool whole = false;   // all of the cue heard, nothing more (whole plays)
     double latency = 0;   // from asking to the start of the cue's samples, seconds
-    double missing = 0;   // the cue's length less what was heard (negative: heard too long)
+    double missing = 0;   // the cue's length less what was heard (negative: heard too long;
+                          // nothing when found by its end)
     double coverage = 0;  // share of the cue's audible frames heard where they belong
 };
 
