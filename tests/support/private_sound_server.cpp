@@ -7,12 +7,22 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstring>
+
+#include <sys/prctl.h>
 
 namespace {
 
 constexpr int recording_rate = 44100;
 const QString sink_name = QStringLiteral("digitroad_cues");
+
+// The daemon and the recorder end with the test, even one that crashes or is
+// killed on a timeout.
+void end_with_this_process(QProcess& process)
+{
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+}
 
 bool write_file(const QString& path, const QByteArray& content)
 {
@@ -82,6 +92,7 @@ std::unique_ptr<PrivateSoundServer> PrivateSoundServer::start(QString& why_not)
     environment.insert(QStringLiteral("PULSE_CLIENTCONFIG"), client_conf);
     server->daemon_.setProcessEnvironment(environment);
     server->daemon_.setProcessChannelMode(QProcess::SeparateChannels);
+    end_with_this_process(server->daemon_);
     server->daemon_.setStandardOutputFile(QProcess::nullDevice());
     // CI runs as root: a per-user daemon (not --system) still runs then, with
     // a warning. It takes real-time scheduling where it may, as a desktop's does.
@@ -139,6 +150,7 @@ bool PrivateSoundServer::start_recording(QString& why_not)
     recorded_.clear();
     start_bounds_.clear();
     QObject::connect(&recorder_, &QProcess::readyReadStandardOutput, [this] { take_recorded(); });
+    end_with_this_process(recorder_);
     recorder_.start(QStringLiteral("parec"),
                     {QStringLiteral("--device=%1.monitor").arg(sink_name), QStringLiteral("--raw"),
                      QStringLiteral("--format=s16le"), QStringLiteral("--rate=%1").arg(recording_rate),
