@@ -38,8 +38,8 @@ void put_u16(std::vector<std::uint8_t>& out, std::uint16_t value)
     out.push_back(std::uint8_t(value >> 8));
 }
 
-// What QSoundEffect decodes: plain PCM of any channel count. It refuses
-// float and WAVE_FORMAT_EXTENSIBLE files.
+// What the sound player decodes: plain PCM of any channel count; not float
+// or WAVE_FORMAT_EXTENSIBLE files.
 bool decodable(const WavInfo& info)
 {
     return info.format == 1 && info.channels >= 1 && info.sample_rate >= 1 &&
@@ -77,8 +77,8 @@ std::optional<WavInfo> read_wav_info(std::span<const std::uint8_t> file)
             info.bits_per_sample = read_u16(file, body + 14);
             have_format = true;
         } else if (tag_is(file, at, "data")) {
-            // QSoundEffect never finishes loading a file whose samples are
-            // cut short: it stays "loading" and never plays.
+            // A file whose samples are cut short (a broken download) is
+            // not taken for a cue that would stop short.
             if (!have_format || size == 0 || body + size > file.size() || !decodable(info))
                 return std::nullopt;
             info.data_offset = std::uint32_t(body);

@@ -21,8 +21,8 @@ struct WavInfo {
     double duration_seconds() const;
 };
 
-// The header of a .wav file that QSoundEffect plays: 8- to 32-bit PCM with all
-// its samples present. Nothing for anything else (no RIFF/WAVE signature, no
+// The header of a .wav file that the sound player plays: 8- to 32-bit PCM with
+// all its samples present. Nothing for anything else (no RIFF/WAVE signature, no
 // fmt or data chunk, another encoding, an empty or truncated data chunk).
 std::optional<WavInfo> read_wav_info(std::span<const std::uint8_t> file);
 

@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Odd-sized chunks are padded: a reader that forgets it misses the data.
         HeaderCase{"odd_list_chunk_before_data",
                    riff({fmt_chunk(1, 1, 22050, 16), chunk("LIST", 3, 4), chunk("data", 4, 4)}), true},
-        // QSoundEffect would stay "loading" for ever on it and never play.
+        // A broken download: its cue would stop short.
         HeaderCase{"data_cut_short", riff({fmt_chunk(1, 1, 22050, 16), chunk("data", 1000, 6)}), false},
         HeaderCase{"empty_file", Bytes{}, false},
         HeaderCase{"text", Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!'}, false},

@@ -1,10 +1,11 @@
-// The desktop sound player: which file a cue plays, the built-in copies, and
-// that cues start at once and cut each other off.
+// The desktop sound player without a sound device: which file a cue plays,
+// the built-in copies, the .wav layouts it decodes, and a quiet terminal.
+// What is heard is checked through a real sound server in sound_server_tests.
 
+#include <QAudioSink>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSoundEffect>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,6 +19,7 @@
 
 #include "assets/wav_format.h"
 #include "shell/wav_sound_player.h"
+#include "support/wav_bytes.h"
 
 namespace {
 
@@ -72,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{"empty_file", [](const QDir& d) { write(d.filePath("pop.wav"), {}); }, false},
         SourceCase{"corrupt_file", [](const QDir& d) { write(d.filePath("pop.wav"), "not a sound at all"); }, false},
         SourceCase{"header_only", [](const QDir& d) { write(d.filePath("pop.wav"), valid_wav().left(40)); }, false},
-        // A cut-off download: QSoundEffect would keep "loading" it and the cue would never sound.
+        // A cut-off download: the built-in copy plays rather than a cue that stops short.
         SourceCase{"samples_cut_short", [](const QDir& d) { write(d.filePath("pop.wav"), valid_wav().chopped(100)); }, false},
         SourceCase{"directory_of_that_name", [](const QDir& d) { d.mkdir("pop.wav"); }, false}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -90,65 +92,83 @@ TEST(BuiltInCues, EveryCueIsCompiledInAsAWav)
     }
 }
 
-QSoundEffect* effect_playing_from(WavSoundPlayer& player, const QUrl& source)
-{
-    for (QSoundEffect* effect : player.findChildren<QSoundEffect*>())
-        if (effect->source() == source)
-            return effect;
-    return nullptr;
-}
-
-bool all_loaded(WavSoundPlayer& player)
-{
-    for (QSoundEffect* effect : player.findChildren<QSoundEffect*>())
-        if (effect->status() == QSoundEffect::Loading || effect->status() == QSoundEffect::Null)
-            return false;
-    return true;
-}
-
-TEST(WavSoundPlayer, LoadsEveryCueUpFrontFromItsSource)
+TEST(WavSoundPlayer, TakesEachCueFromItsSourceUpFront)
 {
     QTemporaryDir dir;
     write(QDir(dir.path()).filePath("m_error.wav"), valid_wav());
+    write(QDir(dir.path()).filePath("tada.wav"), "not a sound at all");
     WavSoundPlayer player{QDir(dir.path())};
 
-    EXPECT_EQ(player.findChildren<QSoundEffect*>().size(), qsizetype(std::size(all_sound_cues)));
     EXPECT_EQ(player.current_source(SoundCue::wrong_answer),
               QUrl::fromLocalFile(QDir(dir.path()).absoluteFilePath("m_error.wav")));
     EXPECT_EQ(player.current_source(SoundCue::right_answer), QUrl("qrc:/sounds/tada.wav"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return all_loaded(player); }, 5000));
-    for (QSoundEffect* effect : player.findChildren<QSoundEffect*>())
-        EXPECT_EQ(effect->status(), QSoundEffect::Ready) << effect->source().toString().toStdString();
+    EXPECT_EQ(player.current_source(SoundCue::buzz_in), QUrl("qrc:/sounds/pop.wav"));
+    // Read up front: a file changed afterwards is not looked at again.
+    QFile::remove(QDir(dir.path()).filePath("m_error.wav"));
+    EXPECT_EQ(player.current_source(SoundCue::wrong_answer),
+              QUrl::fromLocalFile(QDir(dir.path()).absoluteFilePath("m_error.wav")));
 }
 
-TEST(WavSoundPlayer, NewCueCutsOffThePlayingOne)
+TEST(WavSoundPlayer, WithoutASoundDeviceEveryCueReturnsAtOnceLeavingNothingBehind)
 {
     QTemporaryDir dir;
     WavSoundPlayer player{QDir(dir.path())};
-    ASSERT_TRUE(QTest::qWaitFor([&] { return all_loaded(player); }, 5000));
-    QSoundEffect* cheer = effect_playing_from(player, built_in_cue_source(SoundCue::game_over));
-    QSoundEffect* pop = effect_playing_from(player, built_in_cue_source(SoundCue::buzz_in));
-    ASSERT_TRUE(cheer && pop);
-
     QElapsedTimer timer;
     timer.start();
-    player.play(SoundCue::game_over);
-    player.play(SoundCue::buzz_in);
+    for (int round = 0; round < 20; ++round)
+        for (SoundCue cue : all_sound_cues)
+            player.play(cue);
     EXPECT_LT(timer.elapsed(), 100) << "a cue must not hold up the window thread";
-
-    EXPECT_FALSE(cheer->isPlaying());
-    EXPECT_TRUE(pop->isPlaying());
+    QTest::qWait(50);
+    EXPECT_TRUE(player.findChildren<QAudioSink*>().isEmpty());
 }
 
-TEST(WavSoundPlayer, CueAskedForWhileLoadingPlaysOnceReady)
+struct DecodeCase {
+    const char* name;
+    QByteArray file;
+    bool decodes;
+    QAudioFormat::SampleFormat format = QAudioFormat::Unknown;
+    int channels = 0;
+    int rate = 0;
+    QByteArray samples; // as handed to the device
+};
+
+void PrintTo(const DecodeCase& c, std::ostream* out) { *out << c.name; }
+
+class DecodeCue : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(DecodeCue, GivesTheDeviceSamplesItTakes)
 {
-    QTemporaryDir dir;
-    WavSoundPlayer player{QDir(dir.path())};
-    player.play(SoundCue::promotion); // straight after construction: still loading
-    QSoundEffect* sting = effect_playing_from(player, built_in_cue_source(SoundCue::promotion));
-    ASSERT_TRUE(sting);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return sting->isPlaying(); }, 5000));
+    const DecodeCase& c = GetParam();
+    const auto sound = decode_cue(c.file);
+    ASSERT_EQ(sound.has_value(), c.decodes);
+    if (!sound)
+        return;
+    EXPECT_EQ(sound->format.sampleFormat(), c.format);
+    EXPECT_EQ(sound->format.channelCount(), c.channels);
+    EXPECT_EQ(sound->format.sampleRate(), c.rate);
+    EXPECT_EQ(sound->samples.toHex().toStdString(), c.samples.toHex().toStdString());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DecodeCue,
+    ::testing::Values(
+        DecodeCase{"unsigned_8_bit", wav_bytes(QByteArray::fromHex("0080ff"), 1, 11025, 8), true,
+                   QAudioFormat::UInt8, 1, 11025, QByteArray::fromHex("0080ff")},
+        DecodeCase{"16_bit_stereo", wav_bytes(QByteArray::fromHex("01000200fffffeff"), 2, 44100, 16), true,
+                   QAudioFormat::Int16, 2, 44100, QByteArray::fromHex("01000200fffffeff")},
+        // No 24-bit format on the device: each sample becomes the top of a 32-bit one.
+        DecodeCase{"24_bit", wav_bytes(QByteArray::fromHex("010203ffff7f"), 1, 48000, 24), true,
+                   QAudioFormat::Int32, 1, 48000, QByteArray::fromHex("00010203" "00ffff7f")},
+        DecodeCase{"32_bit", wav_bytes(QByteArray::fromHex("0102030405060708"), 1, 8000, 32), true,
+                   QAudioFormat::Int32, 1, 8000, QByteArray::fromHex("0102030405060708")},
+        // A last frame cut short is left out rather than played as noise.
+        DecodeCase{"part_of_a_frame_at_the_end", wav_bytes(QByteArray::fromHex("010002000300"), 2, 22050, 16),
+                   true, QAudioFormat::Int16, 2, 22050, QByteArray::fromHex("01000200")},
+        DecodeCase{"less_than_a_frame", wav_bytes(QByteArray::fromHex("0100"), 2, 22050, 16), false, {}, 0, 0, {}},
+        DecodeCase{"float_samples", wav_bytes(QByteArray::fromHex("0000803f"), 1, 22050, 32, 3), false, {}, 0, 0, {}},
+        DecodeCase{"not_a_wav", QByteArray("not a sound at all"), false, {}, 0, 0, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 std::vector<QString> audio_warnings;
 
@@ -170,7 +190,6 @@ TEST(WavSoundPlayer, NoAudioWarnings)
         QTemporaryDir dir;
         WavSoundPlayer first{QDir(dir.path())};
         WavSoundPlayer second{QDir(dir.path())};
-        ASSERT_TRUE(QTest::qWaitFor([&] { return all_loaded(first) && all_loaded(second); }, 5000));
         for (SoundCue cue : all_sound_cues) {
             first.play(cue);
             second.play(cue);
