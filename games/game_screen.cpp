@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPalette>
 #include <QTimer>
 
@@ -15,6 +14,7 @@
 
 #include "assets/pictures.h"
 #include "games/game_flow_rules.h"
+#include "games/start_tile.h"
 #include "shell/form_controls.h"
 #include "shell/game_colours.h"
 #include "shell/game_history.h"
@@ -30,9 +30,6 @@ constexpr int timer_interval_ms = 100;
 // The board cheers a second after it comes up and leaves after four.
 constexpr int board_cheer_tick = 10;
 constexpr int board_hide_tick = 40;
-// The pressed look goes only when the pointer leaves the tile leftwards or
-// upwards: the limit was set far beyond the tile on purpose.
-constexpr int pressed_look_limit = 600;
 
 
 const char* caption_text(int caption)
@@ -123,32 +120,8 @@ GameScreen::~GameScreen() = default;
 
 void GameScreen::build_start_button(int start_image_left)
 {
-    start_background_panel_ =
-        add_picture(client_, "start_background_panel", "start_backdrop", {0, 0, 110, 89});
-    start_image_ = add_picture(client_, "start_image", "start_button", {start_image_left, 40, 42, 42});
-    start_image_->setCursor(hand_pointer());
-    // The button is drawn as one tile: a press on its backdrop or caption
-    // counts as a press on the image.
-    start_image_->installEventFilter(this);
-    start_background_panel_->installEventFilter(this);
-    start_background_panel_->setCursor(hand_pointer());
-
-    start_dark_ = new QWidget(client_);
-    start_dark_->setObjectName("start_dark");
-    start_dark_->setGeometry(start_image_->x() + 4, start_image_->y() + 4, 34, 34);
-    start_dark_->setAutoFillBackground(true);
-    QPalette dark = start_dark_->palette();
-    dark.setColor(QPalette::Window, colours::purple);
-    start_dark_->setPalette(dark);
-    start_dark_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    start_dark_->hide();
-
-    start_label_ = add_plain_label(client_, "start_label",
-                                   layout_font("Arial", 26.25, true, true), colours::yellow);
-    start_label_->setGeometry(-3, 3, 110, 38);
-    start_label_->setAlignment(Qt::AlignCenter);
-    // Presses on the caption reach the tile beneath it.
-    start_label_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    start_tile_ = new StartTile(client_, start_image_left);
+    connect(start_tile_, &StartTile::clicked, this, &GameScreen::on_start_clicked);
     show_start_button(StartCaption::start);
 }
 
@@ -248,67 +221,15 @@ void GameScreen::show_start_button(StartCaption caption)
 {
     start_caption_ = caption;
     // "start" keeps the design's large letters; every later caption is smaller.
-    start_label_->setFont(
-        layout_font("Arial", caption == StartCaption::start ? 26.25 : 12, true, true));
-    start_label_->setText(caption_text(static_cast<int>(caption)));
-    start_background_panel_->show();
-    start_image_->show();
-    start_label_->show();
-    start_label_->raise();
+    start_tile_->show_caption(caption_text(static_cast<int>(caption)),
+                              layout_font("Arial", caption == StartCaption::start ? 26.25 : 12, true, true));
     start_button_up_ = true;
 }
 
 void GameScreen::hide_start_button()
 {
-    start_label_->hide();
-    start_image_->hide();
-    start_background_panel_->hide();
-    start_dark_->hide();
-    start_pressed_ = false;
+    start_tile_->take_down();
     start_button_up_ = false;
-}
-
-bool GameScreen::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == start_image_ || watched == start_background_panel_)
-        return start_tile_event(watched, event);
-    return QMainWindow::eventFilter(watched, event);
-}
-
-bool GameScreen::start_tile_event(QObject* watched, QEvent* event)
-{
-    auto* tile_part = static_cast<QWidget*>(watched);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            start_pressed_ = true;
-            start_dark_->show();
-            start_dark_->raise();
-            start_label_->raise();
-        }
-        return true;
-    case QEvent::MouseMove: {
-        // Measured from the tile, the backdrop that the image and the caption
-        // lie on, as the press may have been anywhere on it.
-        const QPoint at = tile_part->mapTo(client_, static_cast<QMouseEvent*>(event)->position().toPoint()) -
-                          start_background_panel_->pos();
-        if (at.x() < 0 || at.y() < 0 || at.x() > pressed_look_limit || at.y() > pressed_look_limit)
-            start_dark_->hide();
-        return true;
-    }
-    case QEvent::MouseButtonRelease: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() != Qt::LeftButton || !start_pressed_)
-            return true;
-        start_pressed_ = false;
-        const QPoint at = tile_part->mapTo(client_, mouse->position().toPoint());
-        if (start_image_->geometry().contains(at) || start_background_panel_->geometry().contains(at))
-            on_start_clicked();
-        return true;
-    }
-    default:
-        return QMainWindow::eventFilter(watched, event);
-    }
 }
 
 void GameScreen::on_start_clicked()

@@ -31,6 +31,7 @@ class QLabel;
 class QTimer;
 class QWidget;
 class ScreenHost;
+class StartTile;
 enum class NextScreen;
 struct Platform;
 struct ProgramState;
@@ -191,10 +192,6 @@ protected:
     void count_reveal_tick() { reveal_ticks_ = reveal_ticks_ < reveal_tick ? reveal_ticks_ + 1 : reveal_tick; }
 
     // Controls every game screen carries.
-    QLabel* start_image_ = nullptr;
-    QLabel* start_label_ = nullptr;
-    QLabel* start_background_panel_ = nullptr;
-    QWidget* start_dark_ = nullptr;
     QLabel* status_bar_image_ = nullptr;
     QLabel* game_level_label_ = nullptr;
     QLabel* Problem_number_label_ = nullptr;
@@ -216,11 +213,9 @@ protected:
     ScreenMenuBar* menu_bar_ = nullptr;
 
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build_start_button(int start_image_left);
-    bool start_tile_event(QObject* watched, QEvent* event);
     void build_status_bar();
     void build_game_over_board();
     void on_start_clicked();
@@ -237,10 +232,10 @@ private:
     ScreenHost& host_;
     const int time_trial_allowance_;
     QWidget* client_ = nullptr;
+    StartTile* start_tile_ = nullptr;
     StartCaption start_caption_ = StartCaption::start;
     bool start_button_up_ = true;
     bool board_up_ = false;
-    bool start_pressed_ = false;
     // When the quit question stopped the timers.
     double paused_at_ = 0.0;
 };

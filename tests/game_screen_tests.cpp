@@ -688,6 +688,26 @@ INSTANTIATE_TEST_SUITE_P(Places, StartTile,
                                            TilePress{"on_the_image", {58, 61}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A double click on the button is one click: its second press must not take a
+// game just ended by the first past its board to the score summary.
+TEST_F(Level1Game, DoubleClickOnTheStartButtonCountsOnce)
+{
+    open();
+    for (int i = 0; i < 9; ++i)
+        play(23, 18, false, match);
+    script_plate(23, 18, false);
+    click_start();
+    click_answer(match);
+    QLabel* start = label("start_image");
+    QTest::mouseClick(start, Qt::LeftButton); // credits the tenth answer: the game ends
+    ASSERT_EQ(text("start_label"), "show scores");
+    QTest::mouseDClick(start, Qt::LeftButton);
+    QTest::mouseRelease(start, Qt::LeftButton);
+    EXPECT_EQ(shell().current_screen(), screen);
+    EXPECT_TRUE(shown("chalk_board"));
+    EXPECT_EQ(text("start_label"), "show scores");
+}
+
 // --- Quit family ---------------------------------------------------------------------------------
 
 TEST_F(Level1Game, ExitAnsweredNoKeepsTheGameAndItsTimers)
