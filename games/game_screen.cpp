@@ -30,25 +30,14 @@ constexpr int timer_interval_ms = 100;
 // The board cheers a second after it comes up and leaves after four.
 constexpr int board_cheer_tick = 10;
 constexpr int board_hide_tick = 40;
-
-
-const char* caption_text(int caption)
-{
-    switch (caption) {
-    case 0: return "start";
-    case 1: return "Next Problem";
-    case 2: return "show scores";
-    default: return "Play Again";
-    }
-}
+// The wrong banner stands for 20 ticks and the 21st reveals the answer.
+constexpr int reveal_tick = 21;
 
 } // namespace
 
-GameScreen::GameScreen(ScreenHost& host, int start_image_left, int time_trial_allowance,
-                       MenuScreen menu_screen)
-    : host_(host), time_trial_allowance_(time_trial_allowance)
+GameScreen::GameScreen(ScreenHost& host, const ScreenRules& rules) : host_(host), rules_(rules)
 {
-    state().time_trial_seconds = static_cast<std::int16_t>(time_trial_allowance_);
+    state().time_trial_seconds = static_cast<std::int16_t>(rules_.time_trial_allowance);
 
     setWindowTitle(" Digitroad");
     setWindowIcon(app_icon());
@@ -68,7 +57,7 @@ GameScreen::GameScreen(ScreenHost& host, int start_image_left, int time_trial_al
 
     // The menu bar belongs to the window, above the client area the layout
     // was designed for.
-    menu_bar_ = new ScreenMenuBar(this, menu_screen, host_,
+    menu_bar_ = new ScreenMenuBar(this, rules_.menu_screen, host_,
                                   {[this](NextScreen next) { hand_over(next); },
                                    [this] { on_exit_menu(); }});
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -76,7 +65,7 @@ GameScreen::GameScreen(ScreenHost& host, int start_image_left, int time_trial_al
     // before it is first shown.
     layout()->activate();
 
-    build_start_button(start_image_left);
+    build_start_button(rules_.start_image_left);
     build_status_bar();
 
     correct_image_ = add_picture(client_, "correct_image", "correct_banner", {0, 0, 278, 72});
@@ -117,6 +106,25 @@ GameScreen::GameScreen(ScreenHost& host, int start_image_left, int time_trial_al
 }
 
 GameScreen::~GameScreen() = default;
+
+void GameScreen::finish_load(QPoint right_banner_place, QPoint wrong_banner_place)
+{
+    centre_screen(this);
+    ProgramState& s = state();
+    if (!rules_.plays_combat && s.combat_game)
+        s.set_game_kind(GameKind::ten_problem);
+    menu_bar_->mark_menus();
+    correct_image_->move(right_banner_place);
+    incorrect_image_->move(wrong_banner_place);
+    // The game-over board comes up in front of everything the answers show.
+    chalk_board_->raise();
+}
+
+void GameScreen::use_hint(QLabel* hint, bool holds_bonus_at_zero)
+{
+    hint_ = hint;
+    hint_holds_bonus_at_zero_ = holds_bonus_at_zero;
+}
 
 void GameScreen::build_start_button(int start_image_left)
 {
@@ -217,11 +225,22 @@ double GameScreen::problem_elapsed() const
     return host_.platform().clock.elapsed_seconds() - problem_start_time_;
 }
 
+const char* GameScreen::caption_text(StartCaption caption)
+{
+    switch (caption) {
+    case StartCaption::start: return "start";
+    case StartCaption::next_problem: return "Next Problem";
+    case StartCaption::show_scores: return "show scores";
+    case StartCaption::play_again: return "Play Again";
+    }
+    return "";
+}
+
 void GameScreen::show_start_button(StartCaption caption)
 {
     start_caption_ = caption;
     // "start" keeps the design's large letters; every later caption is smaller.
-    start_tile_->show_caption(caption_text(static_cast<int>(caption)),
+    start_tile_->show_caption(caption_text(caption),
                               layout_font("Arial", caption == StartCaption::start ? 26.25 : 12, true, true));
     start_button_up_ = true;
 }
@@ -242,22 +261,20 @@ void GameScreen::on_start_clicked()
             return;
     }
     if (start_caption_ == StartCaption::play_again) {
-        play_again();
+        reload_screen();
         return;
     }
+    correct_image_->hide();
+    incorrect_image_->hide();
     hide_answer_displays();
+    reveal_ticks_ = 0;
     problem_active_ = false;
     host_.play_when_sound_on(SoundCue::click);
     if (start_caption_ == StartCaption::show_scores) {
-        show_scores();
+        hand_over(NextScreen::score_summary);
         return;
     }
     pose_problem();
-}
-
-void GameScreen::show_scores()
-{
-    hand_over(NextScreen::score_summary);
 }
 
 void GameScreen::hand_over(NextScreen next)
@@ -268,11 +285,6 @@ void GameScreen::hand_over(NextScreen next)
 void GameScreen::reload_screen()
 {
     hand_over(NextScreen::screen_for_level);
-}
-
-void GameScreen::mark_menus()
-{
-    menu_bar_->mark_menus();
 }
 
 void GameScreen::pose_problem()
@@ -333,7 +345,7 @@ void GameScreen::timer1_tick()
     if (!problem_active_)
         return;
     const double elapsed = problem_elapsed();
-    hint_check(elapsed);
+    show_hint_when_due(elapsed);
     update_time_bonus(elapsed);
     if (!combat()) {
         score_label_->show();
@@ -344,7 +356,7 @@ void GameScreen::timer1_tick()
     unsetCursor();
     if (state().time_trial_game)
         set_auto_caption(Problem_number_label_,
-                         time_left_caption(time_left(time_trial_allowance_, seconds_used_, elapsed)));
+                         time_left_caption(time_left(rules_.time_trial_allowance, seconds_used_, elapsed)));
     if (!start_button_up_ && answer_pending_)
         return;
     credit_answer(elapsed);
@@ -384,7 +396,7 @@ bool GameScreen::game_end_test() const
     const ProgramState& s = host_.state();
     switch (s.game_kind) {
     case GameKind::ten_problem: return problem_number_ >= ten_problem_game_length;
-    case GameKind::time_trial: return seconds_used_ >= time_trial_allowance_;
+    case GameKind::time_trial: return seconds_used_ >= rules_.time_trial_allowance;
     case GameKind::combat: return combat_game_won();
     }
     return false;
@@ -412,6 +424,17 @@ void GameScreen::close_revealed_problem()
 
 void GameScreen::timer2_tick()
 {
+    if (right_banner_up())
+        count_reveal_tick();
+    if (rules_.wrong_answer_revealed && wrong_banner_up()) {
+        wrong_banner_tick();
+        if (wrong_banner_ends()) {
+            wrong_banner_ended();
+            if (!game_end_test())
+                return;
+            end_game();
+        }
+    }
     if (!timer2_screen_steps())
         return;
     if (!board_up_)
@@ -425,10 +448,44 @@ void GameScreen::timer2_tick()
     }
 }
 
-void GameScreen::charge_wrong_answer_points(int penalty_points)
+void GameScreen::answer_right()
 {
-    problem_points_ = penalty_points;
+    show_start_button(StartCaption::next_problem);
+    if (!rules_.right_answer_shows_total_as_it_stands)
+        show_total_score();
+    else if (!combat())
+        total_game_score_label_->show();
+    show_banner(correct_image_);
+    if (rules_.right_cue_whatever_sound)
+        play_right_answer_sound(platform().sound);
+    else
+        host_.play_when_sound_on(SoundCue::right_answer);
+    answer_pending_ = false;
+}
+
+void GameScreen::answer_wrong()
+{
+    problem_points_ = -wrong_answer_penalty(state().current_level);
     wrong_answer_given_ = true;
+    show_wrong_answer_status();
+    if (rules_.wrong_answer_revealed) {
+        take_penalty_now();
+    } else {
+        show_total_score();
+        show_start_button(StartCaption::next_problem);
+    }
+    // Still pending: only the reveal, or the shown "Next Problem", lets the
+    // tick credit the problem.
+    answer_pending_ = true;
+    host_.play_when_sound_on(SoundCue::wrong_answer);
+    show_banner(incorrect_image_);
+}
+
+void GameScreen::show_banner(QLabel* banner)
+{
+    banner->show();
+    // In front of whatever the answer shows.
+    banner->raise();
 }
 
 void GameScreen::show_wrong_answer_status()
@@ -462,14 +519,21 @@ void GameScreen::beep_when_sound_on()
         platform().beeper.beep();
 }
 
-void GameScreen::show_hint_when_due(QLabel* hint, double elapsed)
+void GameScreen::show_hint_when_due(double elapsed)
 {
+    if (!hint_)
+        return;
     const bool unanswered = !start_button_up_ && correct_image_->isHidden() &&
                             incorrect_image_->isHidden();
-    if (!unanswered || !hint->isHidden() || !(elapsed > state().hint_delay_seconds))
+    if (!unanswered || !hint_->isHidden() || !(elapsed > state().hint_delay_seconds))
         return;
     beep_when_sound_on();
-    hint->show();
+    hint_->show();
+}
+
+bool GameScreen::hint_holds_bonus_at_zero() const
+{
+    return hint_ && hint_holds_bonus_at_zero_ && !hint_->isHidden() && !start_button_up_;
 }
 
 void GameScreen::on_exit_menu()
@@ -535,9 +599,24 @@ QLabel* GameScreen::add_plate(int plate, QPoint place, QLabel*& first_number, QL
     return picture;
 }
 
+bool GameScreen::right_banner_up() const
+{
+    return !correct_image_->isHidden() && !board_up_;
+}
+
+int GameScreen::right_banner_ticks() const
+{
+    return right_banner_up() ? reveal_ticks_ : 0;
+}
+
 bool GameScreen::wrong_banner_up() const
 {
     return !incorrect_image_->isHidden() && !board_up_;
+}
+
+void GameScreen::count_reveal_tick()
+{
+    reveal_ticks_ = reveal_ticks_ < reveal_tick ? reveal_ticks_ + 1 : reveal_tick;
 }
 
 bool GameScreen::wrong_banner_ends()

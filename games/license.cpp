@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int start_image_left = 36;
-
 // From the 11th tick of the right banner the Combat player labels go.
 constexpr int player_labels_tick = 11;
 
@@ -77,8 +75,14 @@ QLabel* make_combat_label(QWidget* parent, const QString& name, const QFont& fon
 
 } // namespace
 
-license::license(ScreenHost& host) : GameScreen(host, start_image_left, time_trial_allowance(host.state().current_level),
-                 MenuScreen::four_plates)
+license::license(ScreenHost& host)
+    : GameScreen(host, {.start_image_left = 36,
+                        .time_trial_allowance = time_trial_allowance(host.state().current_level),
+                        .menu_screen = MenuScreen::four_plates,
+                        .plays_combat = true,
+                        .right_cue_whatever_sound = false,
+                        .right_answer_shows_total_as_it_stands = true,
+                        .wrong_answer_revealed = true})
 {
     setObjectName("license");
     level_ = state().current_level;
@@ -86,12 +90,12 @@ license::license(ScreenHost& host) : GameScreen(host, start_image_left, time_tri
     build_plates();
     build_answer_texts();
     build_combat_controls();
+    // On level 2 the hint is there from the start and the bonus still counts down.
+    use_hint(formula_label_, level_ >= 3);
 
-    // The load, in its order (the shared part ran in GameScreen's constructor:
-    // no problem yet, an empty total, the Time Trial allowance, the greeting).
-    centre_screen(this);
+    // The load (the shared part ran in GameScreen's constructor: no problem
+    // yet, an empty total, the Time Trial allowance, the greeting).
     place_controls();
-    mark_menus();
     show_eligibility();
     for (Player player : {Player::q, Player::p})
         show_player_score(player);
@@ -101,13 +105,9 @@ license::license(ScreenHost& host) : GameScreen(host, start_image_left, time_tri
     if (combat()) {
         time_bonus_->show();
         total_game_score_label_->show();
-    } else {
-        set_auto_caption(time_bonus_, "");
-        set_auto_caption(total_game_score_label_, "");
     }
-
-    // The game-over board comes up in front of everything the answers show.
-    chalk_board_->raise();
+    const int banner_top = combat() ? combat_correct_banner_top : correct_banner_top;
+    finish_load({banner_left, banner_top}, {banner_left, banner_top - 10});
 }
 
 void license::build_plates()
@@ -235,11 +235,6 @@ void license::place_controls()
         player_border_shape_[player]->setGeometry(outline.adjusted(-5, -5, 5, 5));
     }
     skip_problem_command_->move(270, 351);
-    const int banner_top = combat() ? combat_correct_banner_top : correct_banner_top;
-    correct_image_->move(banner_left, banner_top);
-    incorrect_image_->move(banner_left, banner_top - 10);
-    chalk_board_->move(6, 187);
-    solutions_label_->move(200, 3);
 }
 
 // --- Posing a problem ---------------------------------------------------------------
@@ -257,12 +252,7 @@ void license::hide_answer_displays()
         no_solution_command_->show();
     }
     correct_plate_label_->hide();
-    correct_image_->hide();
-    incorrect_image_->hide();
     formula_label_->hide();
-    reveal_ticks_ = 0;
-
-    problem_active_ = false;
     for (QLabel* line : correct_answer_explanation_)
         line->hide();
     hide_combat_labels();
@@ -312,19 +302,6 @@ void license::show_problem()
     } else {
         set_plates_answerable(true);
     }
-}
-
-// --- The hint -------------------------------------------------------------------------
-
-void license::hint_check(double elapsed)
-{
-    show_hint_when_due(formula_label_, elapsed);
-}
-
-bool license::hint_holds_bonus_at_zero() const
-{
-    // On level 2 the hint is there from the start and the bonus still counts down.
-    return level_ >= 3 && !formula_label_->isHidden() && !start_button_up();
 }
 
 // --- Answering ------------------------------------------------------------------------
@@ -377,21 +354,16 @@ void license::show_right_answer()
             line->show();
         show_plate_at_reveal_place(correct_plate_);
     }
-    show_start_button(StartCaption::next_problem);
-    if (!combat())
-        total_game_score_label_->show();
     show_combat_step(combat_round_.answer(no_solution_problem_ ? CombatRound::Answer::right_no_solution
                                                                : CombatRound::Answer::right_plate,
                                           platform().clock.elapsed_seconds()));
-    correct_image_->show();
     formula_label_->hide();
     set_auto_caption(instruction_label_, next_problem_request);
     for (int k = 0; k < 4; ++k) {
         if (no_solution_problem_ || k != correct_plate_)
             plate_picture_[k]->hide();
     }
-    host().play_when_sound_on(SoundCue::right_answer);
-    answer_pending_ = false;
+    answer_right();
 }
 
 void license::answer_no_solution()
@@ -412,14 +384,7 @@ void license::charge_wrong_answer(int plate)
                                                      : CombatRound::Answer::wrong_no_solution,
                                           platform().clock.elapsed_seconds()),
                      plate);
-    charge_wrong_answer_points(-wrong_answer_penalty(level_));
-    show_wrong_answer_status();
-    take_penalty_now();
-    total_game_score_label_->show();
-    answer_pending_ = true;
-    host().play_when_sound_on(SoundCue::wrong_answer);
-    incorrect_image_->show();
-    incorrect_image_->raise();
+    answer_wrong();
     if (plate >= 0) {
         Line1_[plate]->show();
         Line2_[plate]->show();
@@ -468,7 +433,7 @@ void license::skip_problem()
 {
     host().play_when_sound_on(SoundCue::click);
     skip_problem_command_->hide();
-    problem_active_ = false;
+    let_problem_go();
     formula_label_->hide();
     for (Player player : {Player::q, Player::p}) {
         QLabel* instructions = combat_instructions_label(player);
@@ -486,33 +451,31 @@ void license::skip_problem()
 
 // --- Timer2: the banners, the reveal and the Combat clocks --------------------------
 
+void license::wrong_banner_tick()
+{
+    // Nobody buzzes in while the wrong banner shows.
+    hide_combat_labels();
+    for (ShapeWidget* border : player_border_shape_)
+        border->hide();
+    skip_problem_command_->hide();
+}
+
+void license::wrong_banner_ended()
+{
+    switch (combat_round_.wrong_banner_ended()) {
+    case CombatRound::AfterBanner::steal_view: restore_steal_view(); break;
+    case CombatRound::AfterBanner::reveal: reveal_correct_plate(); break;
+    case CombatRound::AfterBanner::nothing: break;
+    }
+}
+
 bool license::timer2_screen_steps()
 {
-    if (!correct_image_->isHidden() && !board_up()) {
-        count_reveal_tick();
-        if (reveal_ticks_ >= player_labels_tick) {
-            show_player_labels(Player::q, false);
-            show_player_labels(Player::p, false);
-            for (ShapeWidget* border : player_border_shape_)
-                border->hide();
-        }
-    }
-    if (wrong_banner_up()) {
-        // Nobody buzzes in while the wrong banner shows.
-        hide_combat_labels();
+    if (right_banner_ticks() >= player_labels_tick) {
+        show_player_labels(Player::q, false);
+        show_player_labels(Player::p, false);
         for (ShapeWidget* border : player_border_shape_)
             border->hide();
-        skip_problem_command_->hide();
-        if (wrong_banner_ends()) {
-            switch (combat_round_.wrong_banner_ended()) {
-            case CombatRound::AfterBanner::steal_view: restore_steal_view(); break;
-            case CombatRound::AfterBanner::reveal: reveal_correct_plate(); break;
-            case CombatRound::AfterBanner::nothing: break;
-            }
-            if (!game_end_test())
-                return false;
-            end_game();
-        }
     }
     // The clocks belong to Combat; outside it the status bar's third slot
     // carries the average score and is left alone. While a steal is offered

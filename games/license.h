@@ -39,8 +39,8 @@ protected:
     void hide_answer_displays() override;
     void make_problem() override;
     void show_problem() override;
-    void hint_check(double elapsed) override;
-    bool hint_holds_bonus_at_zero() const override;
+    void wrong_banner_tick() override;
+    void wrong_banner_ended() override;
     bool timer2_screen_steps() override;
     bool combat_game_won() const override;
     void game_end_extras() override;

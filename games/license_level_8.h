@@ -33,9 +33,7 @@ protected:
     void draw_before_reseed() override;
     void make_problem() override;
     void show_problem() override;
-    void hint_check(double elapsed) override;
-    bool hint_holds_bonus_at_zero() const override;
-    bool timer2_screen_steps() override;
+    void wrong_banner_ended() override;
 
 private:
     void build_plates();
@@ -51,9 +49,7 @@ private:
     void answer_ok();
     void answer_no_solution();
     void stop_answering();
-    void show_right_answer();
     void charge_wrong_answer();
-    void reveal_correct_plate();
 
     // plate_picture(0) is the shown plate, plate_picture(1) the reveal's.
     std::array<QLabel*, 2> plate_picture_{};
