@@ -14,6 +14,8 @@
 
 #include "assets/pictures.h"
 #include "games/game_flow_rules.h"
+#include "games/game_over_board.h"
+#include "games/screen_text.h"
 #include "games/start_tile.h"
 #include "shell/form_controls.h"
 #include "shell/game_colours.h"
@@ -27,9 +29,6 @@
 namespace {
 
 constexpr int timer_interval_ms = 100;
-// The board cheers a second after it comes up and leaves after four.
-constexpr int board_cheer_tick = 10;
-constexpr int board_hide_tick = 40;
 // The wrong banner stands for 20 ticks and the 21st reveals the answer.
 constexpr int reveal_tick = 21;
 
@@ -76,7 +75,7 @@ GameScreen::GameScreen(ScreenHost& host, const ScreenRules& rules) : host_(host)
     hand_icon_image_ = add_picture(client_, "hand_icon_image", "hand_pointer", {0, 0, 32, 32});
     hand_icon_image_->hide();
 
-    build_game_over_board();
+    board_ = new GameOverBoard(client_, state().player_first_name);
 
     Timer1_ = new QTimer(this);
     Timer1_->setObjectName("Timer1");
@@ -117,7 +116,7 @@ void GameScreen::finish_load(QPoint right_banner_place, QPoint wrong_banner_plac
     correct_image_->move(right_banner_place);
     incorrect_image_->move(wrong_banner_place);
     // The game-over board comes up in front of everything the answers show.
-    chalk_board_->raise();
+    board_->raise();
 }
 
 void GameScreen::use_hint(QLabel* hint, bool holds_bonus_at_zero)
@@ -160,55 +159,6 @@ void GameScreen::build_status_bar()
     for (QLabel* hidden : {Problem_number_label_, average_score_label_, time_bonus_, score_label_,
                            total_game_score_label_})
         hidden->hide();
-}
-
-void GameScreen::build_game_over_board()
-{
-    chalk_board_ = add_picture(client_, "chalk_board", "chalk_board", {6, 187, 619, 205});
-    chalk_board_->hide();
-
-    solutions_label_ = add_plain_label(chalk_board_, "solutions_label",
-                                       layout_font("Comic Sans MS", 26.25), colours::white);
-    set_auto_caption(solutions_label_, "SOLUTIONS");
-    solutions_label_->move(200, 3);
-
-    // The black panel lies in front of the heading and carries the greeting.
-    advanced_game_over_ = new QWidget(chalk_board_);
-    advanced_game_over_->setObjectName("advanced_game_over");
-    advanced_game_over_->setGeometry(10, 5, 599, 186);
-    advanced_game_over_->setAutoFillBackground(true);
-    QPalette black = advanced_game_over_->palette();
-    black.setColor(QPalette::Window, colours::black);
-    advanced_game_over_->setPalette(black);
-    advanced_game_over_->hide();
-
-    const QFont board_font = layout_font("Comic Sans MS", 36, false, true);
-    advanced_well_done_label_ = add_plain_label(advanced_game_over_, "advanced_well_done_label",
-                                                board_font, colours::yellow);
-    advanced_well_done_label_->setAlignment(Qt::AlignCenter);
-    QString greeting = QString::fromStdString(well_done_caption(state().player_first_name));
-    // A long first name shrinks the greeting rather than losing its ends.
-    QFont greeting_font = board_font;
-    const int room = advanced_game_over_->width() - 16;
-    while (QFontMetrics(greeting_font).horizontalAdvance(greeting) > room &&
-           greeting_font.pixelSize() > 12)
-        greeting_font.setPixelSize(greeting_font.pixelSize() - 2);
-    advanced_well_done_label_->setFont(greeting_font);
-    advanced_well_done_label_->setText(greeting);
-    advanced_well_done_label_->setGeometry(0, 24, advanced_game_over_->width(), 62);
-
-    advanced_game_over_label_ = add_plain_label(advanced_game_over_, "advanced_game_over_label",
-                                                board_font, colours::yellow);
-    advanced_game_over_label_->setAlignment(Qt::AlignCenter);
-    set_auto_caption(advanced_game_over_label_, "Game Over ");
-    happy_face_ = add_picture(advanced_game_over_, "happy_face", "happy_face", {0, 0, 32, 32});
-    const int gap = 6;
-    const int row_width = advanced_game_over_label_->width() + gap + happy_face_->width();
-    const int row_left = (advanced_game_over_->width() - row_width) / 2;
-    const int row_top = 102;
-    advanced_game_over_label_->move(row_left, row_top);
-    happy_face_->move(row_left + advanced_game_over_label_->width() + gap,
-                      row_top + (advanced_game_over_label_->height() - happy_face_->height()) / 2);
 }
 
 Platform& GameScreen::platform() { return host_.platform(); }
@@ -319,8 +269,7 @@ void GameScreen::pose_problem()
     answer_pending_ = true;
     play_new_problem_sound(platform().sound);
     problem_start_time_ = platform().clock.elapsed_seconds();
-    chalk_board_->hide();
-    board_up_ = false;
+    board_->take_down();
     wrong_answer_given_ = false;
     problem_active_ = true;
     show_problem();
@@ -405,12 +354,9 @@ bool GameScreen::game_end_test() const
 void GameScreen::end_game()
 {
     show_start_button(combat() ? StartCaption::play_again : StartCaption::show_scores);
-    advanced_game_over_->show();
     game_end_extras();
     correct_image_->hide();
-    chalk_board_->show();
-    chalk_board_->raise();
-    board_up_ = true;
+    board_->come_up();
     if (!combat())
         append_game_record(state(), platform(), total_score_);
 }
@@ -437,15 +383,8 @@ void GameScreen::timer2_tick()
     }
     if (!timer2_screen_steps())
         return;
-    if (!board_up_)
-        return;
-    ++game_over_board_ticks_;
-    if (game_over_board_ticks_ == board_cheer_tick)
+    if (board_->tick())
         host_.play_when_sound_on(SoundCue::game_over);
-    if (game_over_board_ticks_ >= board_hide_tick) {
-        chalk_board_->hide();
-        board_up_ = false;
-    }
 }
 
 void GameScreen::answer_right()
@@ -601,7 +540,7 @@ QLabel* GameScreen::add_plate(int plate, QPoint place, QLabel*& first_number, QL
 
 bool GameScreen::right_banner_up() const
 {
-    return !correct_image_->isHidden() && !board_up_;
+    return !correct_image_->isHidden() && !board_->up();
 }
 
 int GameScreen::right_banner_ticks() const
@@ -611,7 +550,7 @@ int GameScreen::right_banner_ticks() const
 
 bool GameScreen::wrong_banner_up() const
 {
-    return !incorrect_image_->isHidden() && !board_up_;
+    return !incorrect_image_->isHidden() && !board_->up();
 }
 
 void GameScreen::count_reveal_tick()
@@ -629,22 +568,12 @@ bool GameScreen::wrong_banner_ends()
     return true;
 }
 
-void GameScreen::set_caption(QLabel* label, const std::string& text)
+bool GameScreen::board_up() const
 {
-    label->setText(QString::fromStdString(text));
+    return board_->up();
 }
 
-void GameScreen::set_auto_caption(QLabel* label, const std::string& text)
+void GameScreen::greet_on_board(const std::string& greeting)
 {
-    set_caption(label, text);
-    label->adjustSize();
-}
-
-QFont GameScreen::layout_font(const QString& family, double points, bool bold, bool italic)
-{
-    QFont font(family);
-    font.setPixelSize(qRound(points * 96.0 / 72.0));
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
+    board_->greet(greeting);
 }

@@ -20,7 +20,7 @@
 // the answer handler: answer_right and answer_wrong only show "Next Problem"
 // or leave the problem pending, and the tick does the arithmetic.
 
-#include <QFont>
+#include <QPoint>
 #include <QMainWindow>
 
 #include <cstdint>
@@ -28,6 +28,7 @@
 
 #include "shell/screen_menu_bar.h"
 
+class GameOverBoard;
 class QCloseEvent;
 class QKeyEvent;
 class QLabel;
@@ -54,7 +55,7 @@ public:
     bool problem_active() const { return problem_active_; }
     bool game_over() const;
     // The "Game Over " board is in front of everything.
-    bool board_up() const { return board_up_; }
+    bool board_up() const;
 
 protected:
     // What the start button offers; start_label shows it.
@@ -159,6 +160,8 @@ protected:
     // two seconds included), "Next Problem" shows and the timers let go of
     // the problem.
     void close_revealed_problem();
+    // The game-over board greets Combat's winner in place of the player.
+    void greet_on_board(const std::string& greeting);
     // Skip Problem: the timers let go of the problem without crediting it.
     void let_problem_go() { problem_active_ = false; }
     // Timer2 ticks the right banner has stood, 0 while it is down.
@@ -169,31 +172,18 @@ protected:
     // at the right, named plate_number_label(2 x plate) and (2 x plate + 1).
     QLabel* add_plate(int plate, QPoint place, QLabel*& first_number, QLabel*& second_number);
 
-    // Captions of the game's controls, sized to their text where the control
-    // sizes itself.
-    static void set_caption(QLabel* label, const std::string& text);
-    static void set_auto_caption(QLabel* label, const std::string& text);
-    // A font of the given family at a point size of the original layout,
-    // which was drawn at 96 dots per inch: pixels keep the layout in place
-    // whatever the desktop's dpi.
-    static QFont layout_font(const QString& family, double points, bool bold = false,
-                             bool italic = false);
-
     QWidget* client() const { return client_; }
 
-    // The status bar slots Combat fills with its scores and clocks, and the
-    // board's greeting, which names Combat's winner.
+    // The status bar slots Combat fills with its scores and clocks.
     QLabel* average_score_label_ = nullptr;
     QLabel* time_bonus_ = nullptr;
     QLabel* total_game_score_label_ = nullptr;
-    QLabel* advanced_well_done_label_ = nullptr;
 
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void build_start_button(int start_image_left);
     void build_status_bar();
-    void build_game_over_board();
     void on_start_clicked();
     void pose_problem();
     void show_hint_when_due(double elapsed);
@@ -246,7 +236,6 @@ private:
     bool problem_active_ = false;
     int time_bonus_points_ = 0;
     std::int16_t seconds_used_ = 0;
-    int game_over_board_ticks_ = 0;
     bool leaving_screen_ = false;
     // The penalty of this problem's wrong answer is already off the total.
     bool penalty_taken_ = false;
@@ -257,7 +246,6 @@ private:
     StartTile* start_tile_ = nullptr;
     StartCaption start_caption_ = StartCaption::start;
     bool start_button_up_ = true;
-    bool board_up_ = false;
     // When the quit question stopped the timers.
     double paused_at_ = 0.0;
 
@@ -265,11 +253,7 @@ private:
     QLabel* game_level_label_ = nullptr;
     QLabel* Problem_number_label_ = nullptr;
     QLabel* score_label_ = nullptr;
-    QLabel* chalk_board_ = nullptr;
-    QWidget* advanced_game_over_ = nullptr;
-    QLabel* happy_face_ = nullptr;
-    QLabel* advanced_game_over_label_ = nullptr;
-    QLabel* solutions_label_ = nullptr;
+    GameOverBoard* board_ = nullptr;
     QLabel* correct_image_ = nullptr;
     QLabel* incorrect_image_ = nullptr;
     QLabel* hand_icon_image_ = nullptr;

@@ -9,6 +9,7 @@
 #include "assets/pictures.h"
 #include "games/four_plate_problem.h"
 #include "games/game_flow_rules.h"
+#include "games/screen_text.h"
 #include "games/shape_widget.h"
 #include "shell/form_controls.h"
 #include "shell/game_colours.h"
@@ -502,8 +503,7 @@ void license::game_end_extras()
     if (!combat())
         return;
     // The winner's greeting ends with a blank.
-    set_caption(advanced_well_done_label_,
-                "Well Done, " + player_name_of(index(combat_round_.winner())) + "!!! ");
+    greet_on_board("Well Done, " + player_name_of(index(combat_round_.winner())) + "!!! ");
 }
 
 // --- Combat -----------------------------------------------------------------------------

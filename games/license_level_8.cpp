@@ -7,6 +7,7 @@
 
 #include "games/answer_code.h"
 #include "games/game_flow_rules.h"
+#include "games/screen_text.h"
 #include "shell/form_controls.h"
 #include "shell/game_colours.h"
 #include "shell/number_forms.h"

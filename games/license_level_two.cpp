@@ -6,6 +6,7 @@
 
 #include "assets/pictures.h"
 #include "games/game_flow_rules.h"
+#include "games/screen_text.h"
 #include "games/matching_rules_text.h"
 #include "games/plate_problems.h"
 #include "shell/form_controls.h"
