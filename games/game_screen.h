@@ -167,11 +167,6 @@ protected:
     // Timer2 ticks the right banner has stood, 0 while it is down.
     int right_banner_ticks() const;
 
-    // A plate picture, hidden until a problem shows it, named
-    // plate_picture(plate), with its first number at the left and its second
-    // at the right, named plate_number_label(2 x plate) and (2 x plate + 1).
-    QLabel* add_plate(int plate, QPoint place, QLabel*& first_number, QLabel*& second_number);
-
     QWidget* client() const { return client_; }
 
     // The status bar slots Combat fills with its scores and clocks.

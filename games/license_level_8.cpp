@@ -7,6 +7,7 @@
 
 #include "games/answer_code.h"
 #include "games/game_flow_rules.h"
+#include "games/plate_picture.h"
 #include "games/screen_text.h"
 #include "shell/form_controls.h"
 #include "shell/game_colours.h"
@@ -108,7 +109,7 @@ void license_level_8::build_plates()
     // plate, where the reveal shows it.
     const QPoint plate_place[] = {{twips(3570), twips(375)}, {twips(3555), twips(3720)}};
     for (int k = 0; k < 2; ++k)
-        plate_picture_[k] = add_plate(k, plate_place[k], plate_number_label_[2 * k], plate_number_label_[2 * k + 1]);
+        plate_picture_[k] = add_plate(client(), k, plate_place[k], plate_number_label_[2 * k], plate_number_label_[2 * k + 1]);
 }
 
 void license_level_8::build_answer_controls()

@@ -8,7 +8,9 @@
 class QLineEdit;
 class QPushButton;
 
-// Levels 8 to 11: one plate made of the digits 1 to 9 that does not match
+// The rearrange screen, levels 8 to 11.
+//
+// One plate made of the digits 1 to 9 that does not match
 // (8, 9) or matches once (10, 11). The player rearranges its four digits into
 // two new numbers that match (8, 9) or match in two or more ways (10, 11),
 // types them into the two boxes of the answer plate and presses "OK"; levels

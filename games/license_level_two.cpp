@@ -6,6 +6,7 @@
 
 #include "assets/pictures.h"
 #include "games/game_flow_rules.h"
+#include "games/plate_picture.h"
 #include "games/screen_text.h"
 #include "games/matching_rules_text.h"
 #include "games/plate_problems.h"
@@ -39,7 +40,7 @@ license_level_two::license_level_two(ScreenHost& host)
     setObjectName("license_level_two");
     QWidget* area = client();
 
-    plate_picture_ = add_plate(0, {237, 18}, plate_number_label_[0], plate_number_label_[1]);
+    plate_picture_ = add_plate(area, 0, {237, 18}, plate_number_label_[0], plate_number_label_[1]);
     // This plate was drawn with its numbers at the top of their places, the
     // second a pixel further right than on the other screens' plates.
     for (QLabel* number : plate_number_label_)
