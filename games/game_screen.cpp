@@ -77,16 +77,16 @@ GameScreen::GameScreen(ScreenHost& host, const ScreenRules& rules) : host_(host)
 
     board_ = new GameOverBoard(client_, state().player_first_name);
 
-    Timer1_ = new QTimer(this);
-    Timer1_->setObjectName("Timer1");
-    Timer1_->setInterval(timer_interval_ms);
-    connect(Timer1_, &QTimer::timeout, this, &GameScreen::timer1_tick);
-    Timer2_ = new QTimer(this);
-    Timer2_->setObjectName("Timer2");
-    Timer2_->setInterval(timer_interval_ms);
-    connect(Timer2_, &QTimer::timeout, this, &GameScreen::timer2_tick);
-    Timer1_->start();
-    Timer2_->start();
+    answer_timer_ = new QTimer(this);
+    answer_timer_->setObjectName("Timer1");
+    answer_timer_->setInterval(timer_interval_ms);
+    connect(answer_timer_, &QTimer::timeout, this, &GameScreen::timer1_tick);
+    banner_timer_ = new QTimer(this);
+    banner_timer_->setObjectName("Timer2");
+    banner_timer_->setInterval(timer_interval_ms);
+    connect(banner_timer_, &QTimer::timeout, this, &GameScreen::timer2_tick);
+    answer_timer_->start();
+    banner_timer_->start();
 
     // The window sees each key before the control that has the focus. A
     // press is offered where it is delivered first (the control that has the
@@ -143,7 +143,7 @@ void GameScreen::build_status_bar()
     };
     const Slot status_slots[] = {
         {game_level_label_, "game_level_label", 9},
-        {Problem_number_label_, "Problem_number_label", 71},
+        {problem_or_time_left_label_, "Problem_number_label", 71},
         {average_score_label_, "average_score_label", 193},
         {time_bonus_, "time_bonus", 336},
         {score_label_, "score_label", 444},
@@ -156,7 +156,7 @@ void GameScreen::build_status_bar()
     set_auto_caption(game_level_label_, level_caption(state().current_level));
     set_auto_caption(time_bonus_, "");
     set_auto_caption(total_game_score_label_, "");
-    for (QLabel* hidden : {Problem_number_label_, average_score_label_, time_bonus_, score_label_,
+    for (QLabel* hidden : {problem_or_time_left_label_, average_score_label_, time_bonus_, score_label_,
                            total_game_score_label_})
         hidden->hide();
 }
@@ -246,18 +246,18 @@ void GameScreen::pose_problem()
     problem_number_ = std::min(problem_number_ + 1, 32767);
     switch (state().game_kind) {
     case GameKind::combat:
-        set_auto_caption(Problem_number_label_, combat_problem_caption(problem_number_));
+        set_auto_caption(problem_or_time_left_label_, combat_problem_caption(problem_number_));
         break;
     case GameKind::time_trial:
         // The Time Trial clock writes this slot from the first tick on.
         if (problem_number_ == 1)
-            set_auto_caption(Problem_number_label_, "");
+            set_auto_caption(problem_or_time_left_label_, "");
         break;
     default:
-        set_auto_caption(Problem_number_label_, problem_caption(problem_number_));
+        set_auto_caption(problem_or_time_left_label_, problem_caption(problem_number_));
         break;
     }
-    Problem_number_label_->show();
+    problem_or_time_left_label_->show();
 
     correct_image_->hide();
     hide_start_button();
@@ -304,7 +304,7 @@ void GameScreen::timer1_tick()
     }
     unsetCursor();
     if (state().time_trial_game)
-        set_auto_caption(Problem_number_label_,
+        set_auto_caption(problem_or_time_left_label_,
                          time_left_caption(time_left(rules_.time_trial_allowance, seconds_used_, elapsed)));
     if (!start_button_up_ && answer_pending_)
         return;
@@ -488,8 +488,8 @@ void GameScreen::on_exit_menu()
 void GameScreen::closeEvent(QCloseEvent* event)
 {
     if (leaving_screen_) {
-        Timer1_->stop();
-        Timer2_->stop();
+        answer_timer_->stop();
+        banner_timer_->stop();
         event->accept();
         return;
     }
@@ -509,16 +509,16 @@ void GameScreen::closeEvent(QCloseEvent* event)
 // time is told how long it was open.
 void GameScreen::pause_timers()
 {
-    Timer1_->stop();
-    Timer2_->stop();
+    answer_timer_->stop();
+    banner_timer_->stop();
     paused_at_ = platform().clock.elapsed_seconds();
 }
 
 void GameScreen::resume_timers()
 {
     timers_paused_for(platform().clock.elapsed_seconds() - paused_at_);
-    Timer1_->start();
-    Timer2_->start();
+    answer_timer_->start();
+    banner_timer_->start();
 }
 
 bool GameScreen::right_banner_up() const

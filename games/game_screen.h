@@ -45,7 +45,11 @@ class GameScreen : public QMainWindow {
 public:
     ~GameScreen() override;
 
-    // The timers' handlers; public so that a test can tick with its own clock.
+    // The handlers of the two timers, named Timer1 and Timer2 as the game
+    // names them; public so that a test can tick with its own clock. Timer1
+    // keeps the answer: the hint, the bonus, the Time Trial clock, the credit
+    // and the game's end. Timer2 keeps the banners: the reveal, Combat's
+    // clocks and the game-over board.
     void timer1_tick();
     void timer2_tick();
 
@@ -246,13 +250,14 @@ private:
 
     QLabel* status_bar_image_ = nullptr;
     QLabel* game_level_label_ = nullptr;
-    QLabel* Problem_number_label_ = nullptr;
+    // "Problem  3 of 10", or in a Time Trial the time left.
+    QLabel* problem_or_time_left_label_ = nullptr;
     QLabel* score_label_ = nullptr;
     GameOverBoard* board_ = nullptr;
     QLabel* correct_image_ = nullptr;
     QLabel* incorrect_image_ = nullptr;
     QLabel* hand_icon_image_ = nullptr;
-    QTimer* Timer1_ = nullptr;
-    QTimer* Timer2_ = nullptr;
+    QTimer* answer_timer_ = nullptr;
+    QTimer* banner_timer_ = nullptr;
     ScreenMenuBar* menu_bar_ = nullptr;
 };
