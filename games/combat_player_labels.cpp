@@ -95,9 +95,16 @@ void CombatPlayerLabels::hide_instructions(Player player)
     instructions_[index(player)]->hide();
 }
 
-bool CombatPlayerLabels::instructions_shown(Player player) const
+void CombatPlayerLabels::hide_waiting_players(bool names_too)
 {
-    return !instructions_[index(player)]->isHidden();
+    for (Player player : {Player::q, Player::p}) {
+        if (instructions_[index(player)]->isHidden())
+            continue;
+        hide_instructions(player);
+        hide_border(player);
+        if (names_too)
+            show_name_and_score(player, false);
+    }
 }
 
 void CombatPlayerLabels::show_border(Player player)

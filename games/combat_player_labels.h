@@ -29,7 +29,10 @@ public:
     void hide_names_and_scores();
     void show_instructions(Player player);
     void hide_instructions(Player player);
-    bool instructions_shown(Player player) const;
+    // The players who may still buzz in, their instructions showing: those
+    // instructions go with the players' borders, and with names_too their
+    // names and scores.
+    void hide_waiting_players(bool names_too);
     void show_border(Player player);
     void hide_border(Player player);
     void hide_borders();

@@ -34,9 +34,11 @@ constexpr int reveal_tick = 21;
 
 } // namespace
 
-GameScreen::GameScreen(ScreenHost& host, const ScreenRules& rules) : host_(host), rules_(rules)
+GameScreen::GameScreen(ScreenHost& host, const ScreenRules& rules)
+    : host_(host), rules_(rules), level_(host.state().current_level),
+      time_trial_allowance_(time_trial_allowance(level_))
 {
-    state().time_trial_seconds = static_cast<std::int16_t>(rules_.time_trial_allowance);
+    state().time_trial_seconds = static_cast<std::int16_t>(time_trial_allowance_);
 
     setWindowTitle(" Digitroad");
     setWindowIcon(app_icon());
@@ -305,7 +307,7 @@ void GameScreen::timer1_tick()
     unsetCursor();
     if (state().time_trial_game)
         set_auto_caption(problem_or_time_left_label_,
-                         time_left_caption(time_left(rules_.time_trial_allowance, seconds_used_, elapsed)));
+                         time_left_caption(time_left(time_trial_allowance_, seconds_used_, elapsed)));
     if (!start_button_up_ && answer_pending_)
         return;
     credit_answer(elapsed);
@@ -345,7 +347,7 @@ bool GameScreen::game_end_test() const
     const ProgramState& s = host_.state();
     switch (s.game_kind) {
     case GameKind::ten_problem: return problem_number_ >= ten_problem_game_length;
-    case GameKind::time_trial: return seconds_used_ >= rules_.time_trial_allowance;
+    case GameKind::time_trial: return seconds_used_ >= time_trial_allowance_;
     case GameKind::combat: return combat_game_won();
     }
     return false;
@@ -404,7 +406,7 @@ void GameScreen::answer_right()
 
 void GameScreen::answer_wrong()
 {
-    problem_points_ = -wrong_answer_penalty(state().current_level);
+    problem_points_ = -wrong_answer_penalty(level_);
     wrong_answer_given_ = true;
     show_wrong_answer_status();
     if (rules_.wrong_answer_revealed) {

@@ -70,8 +70,6 @@ protected:
         // Where the start button's round image stands: 37, or 36 on the
         // four-plate screen.
         int start_image_left = 37;
-        // The seconds a Time Trial lasts on this screen.
-        int time_trial_allowance = 0;
         // Which copy of the menu bar the screen carries.
         MenuScreen menu_screen = MenuScreen::level_one;
         // Combat is played here (the four-plate screen); on the other screens
@@ -131,6 +129,8 @@ protected:
     // --- Shared steps for the screens --------------------------------------
 
     ScreenHost& host() { return host_; }
+    // The level the screen was loaded for.
+    int level() const { return level_; }
     Platform& platform();
     ProgramState& state();
     bool combat() const;
@@ -222,6 +222,9 @@ private:
 
     ScreenHost& host_;
     const ScreenRules rules_;
+    const int level_;
+    // The seconds a Time Trial lasts at this level.
+    const int time_trial_allowance_;
     QLabel* hint_ = nullptr;
     bool hint_holds_bonus_at_zero_ = false;
 

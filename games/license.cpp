@@ -39,7 +39,6 @@ const char* const next_problem_request = "Please click on next problem button.";
 
 license::license(ScreenHost& host)
     : GameScreen(host, {.start_image_left = 36,
-                        .time_trial_allowance = time_trial_allowance(host.state().current_level),
                         .menu_screen = MenuScreen::four_plates,
                         .plays_combat = true,
                         .right_cue_whatever_sound = false,
@@ -47,13 +46,12 @@ license::license(ScreenHost& host)
                         .wrong_answer_revealed = true})
 {
     setObjectName("license");
-    level_ = state().current_level;
 
     build_plates();
     build_answer_texts();
     build_combat_controls();
     // On level 2 the hint is there from the start and the bonus still counts down.
-    use_hint(formula_label_, level_ >= 3);
+    use_hint(formula_label_, level() >= 3);
 
     // The load (the shared part ran in GameScreen's constructor: no problem
     // yet, an empty total, the Time Trial allowance, the greeting).
@@ -145,7 +143,7 @@ void license::hide_answer_displays()
 {
     plates_->go_home();
     no_solution_command_->move(no_solution_place);
-    if (level_has_no_solution_button(level_)) {
+    if (level_has_no_solution_button(level())) {
         no_solution_command_->setEnabled(!combat());
         no_solution_command_->show();
     }
@@ -161,7 +159,7 @@ void license::hide_answer_displays()
 
 void license::make_problem()
 {
-    const FourPlateProblem problem = make_four_plate_problem(platform().random, level_);
+    const FourPlateProblem problem = make_four_plate_problem(platform().random, level());
     plate_numbers_ = problem.plate_numbers;
     correct_plate_ = problem.correct_plate;
     no_solution_problem_ = problem.no_solution_problem;
@@ -180,11 +178,11 @@ void license::make_problem()
 void license::show_problem()
 {
     if (!combat()) {
-        set_auto_caption(instruction_label_, four_plate_instruction(level_));
+        set_auto_caption(instruction_label_, four_plate_instruction(level()));
         instruction_label_->show();
     }
     // Level 2 shows its hint with the plates; the others after the delay.
-    if (level_ <= 2)
+    if (level() <= 2)
         formula_label_->show();
     if (combat()) {
         for (Player player : {Player::q, Player::p}) {
@@ -306,13 +304,8 @@ void license::skip_problem()
     skip_problem_command_->hide();
     let_problem_go();
     formula_label_->hide();
-    for (Player player : {Player::q, Player::p}) {
-        if (!player_labels_->instructions_shown(player))
-            continue;
-        player_labels_->hide_instructions(player);
-        player_labels_->hide_border(player);
-        player_labels_->show_name_and_score(player, false);
-    }
+    // The labels of a player who has already failed on this problem stay.
+    player_labels_->hide_waiting_players(true);
     combat_round_.skip();
     no_solution_command_->hide();
     show_reveal_display();
@@ -484,7 +477,7 @@ void license::offer_steal(Player player, CombatRound::Failure cause)
                                                  ", you took too long to answer.");
     skip_problem_command_->show();
     skip_problem_command_->raise();
-    if (level_has_no_solution_button(level_) && cause != CombatRound::Failure::wrong_no_solution) {
+    if (level_has_no_solution_button(level()) && cause != CombatRound::Failure::wrong_no_solution) {
         no_solution_command_->setEnabled(false);
         no_solution_command_->show();
     }
@@ -549,11 +542,6 @@ void license::show_clock(const CombatRound::ClockReading& reading)
 void license::show_lapsed_steal()
 {
     skip_problem_command_->hide();
-    for (Player player : {Player::q, Player::p}) {
-        if (!player_labels_->instructions_shown(player))
-            continue;
-        player_labels_->hide_instructions(player);
-        player_labels_->hide_border(player);
-    }
+    player_labels_->hide_waiting_players(false);
     settle_at_once();
 }

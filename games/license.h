@@ -14,11 +14,11 @@ class QPushButton;
 
 // The four-plate screen, levels 2 to 7 and Combat.
 //
-// Four plates, exactly one of which holds the match the level
-// asks for, unless the problem has none (levels 5 and 7 offer "No Solution").
-// A click on a plate or on one of its numbers answers that plate. A wrong
-// answer costs its penalty at once (25, or 20 on levels 5 and 7), and 21
-// Timer2 ticks later the correct plate is revealed.
+// Four plates, exactly one of which holds the match the level asks for,
+// unless the problem has none (levels 5 and 7 offer "No Solution"). A click
+// on a plate or on one of its numbers answers that plate. A wrong answer
+// costs its penalty at once (25, or 20 on levels 5 and 7), and 21 Timer2
+// ticks later the correct plate is revealed.
 //
 // Combat is played here too: its rules live in CombatRound, which the screen
 // hands the players' keys, the answers and the clock's readings; the screen
@@ -97,7 +97,6 @@ private:
     std::unique_ptr<CombatPlayerLabels> player_labels_;
 
     // The problem.
-    int level_ = 2;
     std::array<int, 8> plate_numbers_{};
     int correct_plate_ = 0;
     bool no_solution_problem_ = false;

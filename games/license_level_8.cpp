@@ -83,13 +83,10 @@ qsizetype character_count(const QString& text)
 } // namespace
 
 license_level_8::license_level_8(ScreenHost& host)
-    : GameScreen(host, {.start_image_left = 37,
-                        .time_trial_allowance = time_trial_allowance(host.state().current_level),
-                        .menu_screen = MenuScreen::rearrange,
+    : GameScreen(host, {.menu_screen = MenuScreen::rearrange,
                         .wrong_answer_revealed = true})
 {
     setObjectName("license_level_8");
-    level_ = state().current_level;
 
     build_plates();
     build_answer_controls();
@@ -198,12 +195,12 @@ void license_level_8::hide_answer_displays()
 
 void license_level_8::draw_before_reseed()
 {
-    no_solution_problem_ = draw_rearrange_no_solution(platform().random, level_);
+    no_solution_problem_ = draw_rearrange_no_solution(platform().random, level());
 }
 
 void license_level_8::make_problem()
 {
-    problem_ = make_rearrange_problem(platform().random, level_, no_solution_problem_);
+    problem_ = make_rearrange_problem(platform().random, level(), no_solution_problem_);
     const int numbers[] = {problem_.shown.first, problem_.shown.second, problem_.revealed.first,
                            problem_.revealed.second};
     for (int i = 0; i < 4; ++i)
@@ -219,9 +216,9 @@ void license_level_8::show_problem()
     plate_picture_[0]->setCursor(Qt::ForbiddenCursor);
     ok_command_->show();
     reset_command_->show();
-    set_caption(instruction_label_, rearrange_instruction(level_));
+    set_caption(instruction_label_, rearrange_instruction(level()));
     instruction_label_->show();
-    no_solution_command_->setVisible(rearrange_level_has_no_solution_button(level_));
+    no_solution_command_->setVisible(rearrange_level_has_no_solution_button(level()));
     input_plate_picture_->show();
     for (QLineEdit* box : {input_text_one_, input_text_two_}) {
         box->setEnabled(true);
@@ -326,7 +323,7 @@ void license_level_8::wrong_banner_ended()
         plate_picture_[1]->show();
         set_caption(correct_answer_explanation_one_, problem_.solution_formula_one);
         correct_answer_explanation_one_->show();
-        if (rearrange_level_wants_two_matches(level_)) {
+        if (rearrange_level_wants_two_matches(level())) {
             set_caption(correct_answer_explanation_two_, problem_.solution_formula_two);
             correct_answer_explanation_two_->show();
         }

@@ -10,11 +10,11 @@ class QPushButton;
 
 // The rearrange screen, levels 8 to 11.
 //
-// One plate made of the digits 1 to 9 that does not match
-// (8, 9) or matches once (10, 11). The player rearranges its four digits into
-// two new numbers that match (8, 9) or match in two or more ways (10, 11),
-// types them into the two boxes of the answer plate and presses "OK"; levels
-// 9 and 11 also offer "No Solution", the answer to one problem in five.
+// One plate made of the digits 1 to 9 that does not match (8, 9) or matches
+// once (10, 11). The player rearranges its four digits into two new numbers
+// that match (8, 9) or match in two or more ways (10, 11), types them into
+// the two boxes of the answer plate and presses "OK"; levels 9 and 11 also
+// offer "No Solution", the answer to one problem in five.
 //
 // A right answer is credited by the next Timer1 tick. A wrong one costs 20 at
 // once, and on the 21st Timer2 tick after it the last working rearrangement
@@ -69,7 +69,6 @@ private:
     QLabel* formula_label_ = nullptr;
     QLabel* instruction_label_ = nullptr;
 
-    int level_ = 8;
     bool no_solution_problem_ = false;
     RearrangeProblem problem_;
     // "OK" and "No Solution" take one answer per problem.

@@ -33,9 +33,7 @@ QLabel* make_text_label(QWidget* parent, const QString& name, const QFont& font,
 } // namespace
 
 license_level_two::license_level_two(ScreenHost& host)
-    : GameScreen(host, {.start_image_left = 37,
-                        .time_trial_allowance = time_trial_allowance(1),
-                        .menu_screen = MenuScreen::level_one})
+    : GameScreen(host, {.menu_screen = MenuScreen::level_one})
 {
     setObjectName("license_level_two");
     QWidget* area = client();
