@@ -415,8 +415,8 @@ void GameScreen::answer_wrong()
         show_total_score();
         show_start_button(StartCaption::next_problem);
     }
-    // Still pending: only the reveal, or the shown "Next Problem", lets the
-    // tick credit the problem.
+    // Still pending: the problem waits for the reveal, or for the tick that
+    // the shown "Next Problem" lets credit it.
     answer_pending_ = true;
     host_.play_when_sound_on(SoundCue::wrong_answer);
     show_banner(incorrect_image_);

@@ -105,7 +105,7 @@ void license_level_two::make_problem()
     match_count_ = problem.matches.match_count;
     match_formulas_ = std::move(problem.matches.match_formulas);
     for (int i = 0; i < 2; ++i)
-        plate_number_label_[i]->setText(QString::fromStdString(plain_number(plate_numbers_[i])));
+        set_caption(plate_number_label_[i], plain_number(plate_numbers_[i]));
 
     plate_picture_->show();
     // The first three formulas show under the plate once an answer asks for them.
