@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPalette>
 #include <QTimer>
 
@@ -15,6 +14,9 @@
 
 #include "assets/pictures.h"
 #include "games/game_flow_rules.h"
+#include "games/game_over_board.h"
+#include "games/screen_text.h"
+#include "games/start_tile.h"
 #include "shell/form_controls.h"
 #include "shell/game_colours.h"
 #include "shell/game_history.h"
@@ -27,29 +29,14 @@
 namespace {
 
 constexpr int timer_interval_ms = 100;
-// The board cheers a second after it comes up and leaves after four.
-constexpr int board_cheer_tick = 10;
-constexpr int board_hide_tick = 40;
-// The pressed look goes only when the pointer leaves the tile leftwards or
-// upwards: the limit was set far beyond the tile on purpose.
-constexpr int pressed_look_limit = 600;
-
-
-const char* caption_text(int caption)
-{
-    switch (caption) {
-    case 0: return "start";
-    case 1: return "Next Problem";
-    case 2: return "show scores";
-    default: return "Play Again";
-    }
-}
+// The wrong banner stands for 20 ticks and the 21st reveals the answer.
+constexpr int reveal_tick = 21;
 
 } // namespace
 
-GameScreen::GameScreen(ScreenHost& host, int start_image_left, int time_trial_allowance,
-                       MenuScreen menu_screen)
-    : host_(host), time_trial_allowance_(time_trial_allowance)
+GameScreen::GameScreen(ScreenHost& host, const ScreenRules& rules)
+    : host_(host), rules_(rules), level_(host.state().current_level),
+      time_trial_allowance_(time_trial_allowance(level_))
 {
     state().time_trial_seconds = static_cast<std::int16_t>(time_trial_allowance_);
 
@@ -71,7 +58,7 @@ GameScreen::GameScreen(ScreenHost& host, int start_image_left, int time_trial_al
 
     // The menu bar belongs to the window, above the client area the layout
     // was designed for.
-    menu_bar_ = new ScreenMenuBar(this, menu_screen, host_,
+    menu_bar_ = new ScreenMenuBar(this, rules_.menu_screen, host_,
                                   {[this](NextScreen next) { hand_over(next); },
                                    [this] { on_exit_menu(); }});
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -79,7 +66,7 @@ GameScreen::GameScreen(ScreenHost& host, int start_image_left, int time_trial_al
     // before it is first shown.
     layout()->activate();
 
-    build_start_button(start_image_left);
+    build_start_button(rules_.start_image_left);
     build_status_bar();
 
     correct_image_ = add_picture(client_, "correct_image", "correct_banner", {0, 0, 278, 72});
@@ -90,18 +77,18 @@ GameScreen::GameScreen(ScreenHost& host, int start_image_left, int time_trial_al
     hand_icon_image_ = add_picture(client_, "hand_icon_image", "hand_pointer", {0, 0, 32, 32});
     hand_icon_image_->hide();
 
-    build_game_over_board();
+    board_ = new GameOverBoard(client_, state().player_first_name);
 
-    Timer1_ = new QTimer(this);
-    Timer1_->setObjectName("Timer1");
-    Timer1_->setInterval(timer_interval_ms);
-    connect(Timer1_, &QTimer::timeout, this, &GameScreen::timer1_tick);
-    Timer2_ = new QTimer(this);
-    Timer2_->setObjectName("Timer2");
-    Timer2_->setInterval(timer_interval_ms);
-    connect(Timer2_, &QTimer::timeout, this, &GameScreen::timer2_tick);
-    Timer1_->start();
-    Timer2_->start();
+    answer_timer_ = new QTimer(this);
+    answer_timer_->setObjectName("Timer1");
+    answer_timer_->setInterval(timer_interval_ms);
+    connect(answer_timer_, &QTimer::timeout, this, &GameScreen::timer1_tick);
+    banner_timer_ = new QTimer(this);
+    banner_timer_->setObjectName("Timer2");
+    banner_timer_->setInterval(timer_interval_ms);
+    connect(banner_timer_, &QTimer::timeout, this, &GameScreen::timer2_tick);
+    answer_timer_->start();
+    banner_timer_->start();
 
     // The window sees each key before the control that has the focus. A
     // press is offered where it is delivered first (the control that has the
@@ -121,34 +108,29 @@ GameScreen::GameScreen(ScreenHost& host, int start_image_left, int time_trial_al
 
 GameScreen::~GameScreen() = default;
 
+void GameScreen::finish_load(QPoint right_banner_place, QPoint wrong_banner_place)
+{
+    centre_screen(this);
+    ProgramState& s = state();
+    if (!rules_.plays_combat && s.combat_game)
+        s.set_game_kind(GameKind::ten_problem);
+    menu_bar_->mark_menus();
+    correct_image_->move(right_banner_place);
+    incorrect_image_->move(wrong_banner_place);
+    // The game-over board comes up in front of everything the answers show.
+    board_->raise();
+}
+
+void GameScreen::use_hint(QLabel* hint, bool holds_bonus_at_zero)
+{
+    hint_ = hint;
+    hint_holds_bonus_at_zero_ = holds_bonus_at_zero;
+}
+
 void GameScreen::build_start_button(int start_image_left)
 {
-    start_background_panel_ =
-        add_picture(client_, "start_background_panel", "start_backdrop", {0, 0, 110, 89});
-    start_image_ = add_picture(client_, "start_image", "start_button", {start_image_left, 40, 42, 42});
-    start_image_->setCursor(hand_pointer());
-    // The button is drawn as one tile: a press on its backdrop or caption
-    // counts as a press on the image.
-    start_image_->installEventFilter(this);
-    start_background_panel_->installEventFilter(this);
-    start_background_panel_->setCursor(hand_pointer());
-
-    start_dark_ = new QWidget(client_);
-    start_dark_->setObjectName("start_dark");
-    start_dark_->setGeometry(start_image_->x() + 4, start_image_->y() + 4, 34, 34);
-    start_dark_->setAutoFillBackground(true);
-    QPalette dark = start_dark_->palette();
-    dark.setColor(QPalette::Window, colours::purple);
-    start_dark_->setPalette(dark);
-    start_dark_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    start_dark_->hide();
-
-    start_label_ = add_plain_label(client_, "start_label",
-                                   layout_font("Arial", 26.25, true, true), colours::yellow);
-    start_label_->setGeometry(-3, 3, 110, 38);
-    start_label_->setAlignment(Qt::AlignCenter);
-    // Presses on the caption reach the tile beneath it.
-    start_label_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    start_tile_ = new StartTile(client_, start_image_left);
+    connect(start_tile_, &StartTile::clicked, this, &GameScreen::on_start_clicked);
     show_start_button(StartCaption::start);
 }
 
@@ -163,7 +145,7 @@ void GameScreen::build_status_bar()
     };
     const Slot status_slots[] = {
         {game_level_label_, "game_level_label", 9},
-        {Problem_number_label_, "Problem_number_label", 71},
+        {problem_or_time_left_label_, "Problem_number_label", 71},
         {average_score_label_, "average_score_label", 193},
         {time_bonus_, "time_bonus", 336},
         {score_label_, "score_label", 444},
@@ -176,58 +158,9 @@ void GameScreen::build_status_bar()
     set_auto_caption(game_level_label_, level_caption(state().current_level));
     set_auto_caption(time_bonus_, "");
     set_auto_caption(total_game_score_label_, "");
-    for (QLabel* hidden : {Problem_number_label_, average_score_label_, time_bonus_, score_label_,
+    for (QLabel* hidden : {problem_or_time_left_label_, average_score_label_, time_bonus_, score_label_,
                            total_game_score_label_})
         hidden->hide();
-}
-
-void GameScreen::build_game_over_board()
-{
-    chalk_board_ = add_picture(client_, "chalk_board", "chalk_board", {6, 187, 619, 205});
-    chalk_board_->hide();
-
-    solutions_label_ = add_plain_label(chalk_board_, "solutions_label",
-                                       layout_font("Comic Sans MS", 26.25), colours::white);
-    set_auto_caption(solutions_label_, "SOLUTIONS");
-    solutions_label_->move(200, 3);
-
-    // The black panel lies in front of the heading and carries the greeting.
-    advanced_game_over_ = new QWidget(chalk_board_);
-    advanced_game_over_->setObjectName("advanced_game_over");
-    advanced_game_over_->setGeometry(10, 5, 599, 186);
-    advanced_game_over_->setAutoFillBackground(true);
-    QPalette black = advanced_game_over_->palette();
-    black.setColor(QPalette::Window, colours::black);
-    advanced_game_over_->setPalette(black);
-    advanced_game_over_->hide();
-
-    const QFont board_font = layout_font("Comic Sans MS", 36, false, true);
-    advanced_well_done_label_ = add_plain_label(advanced_game_over_, "advanced_well_done_label",
-                                                board_font, colours::yellow);
-    advanced_well_done_label_->setAlignment(Qt::AlignCenter);
-    QString greeting = QString::fromStdString(well_done_caption(state().player_first_name));
-    // A long first name shrinks the greeting rather than losing its ends.
-    QFont greeting_font = board_font;
-    const int room = advanced_game_over_->width() - 16;
-    while (QFontMetrics(greeting_font).horizontalAdvance(greeting) > room &&
-           greeting_font.pixelSize() > 12)
-        greeting_font.setPixelSize(greeting_font.pixelSize() - 2);
-    advanced_well_done_label_->setFont(greeting_font);
-    advanced_well_done_label_->setText(greeting);
-    advanced_well_done_label_->setGeometry(0, 24, advanced_game_over_->width(), 62);
-
-    advanced_game_over_label_ = add_plain_label(advanced_game_over_, "advanced_game_over_label",
-                                                board_font, colours::yellow);
-    advanced_game_over_label_->setAlignment(Qt::AlignCenter);
-    set_auto_caption(advanced_game_over_label_, "Game Over ");
-    happy_face_ = add_picture(advanced_game_over_, "happy_face", "happy_face", {0, 0, 32, 32});
-    const int gap = 6;
-    const int row_width = advanced_game_over_label_->width() + gap + happy_face_->width();
-    const int row_left = (advanced_game_over_->width() - row_width) / 2;
-    const int row_top = 102;
-    advanced_game_over_label_->move(row_left, row_top);
-    happy_face_->move(row_left + advanced_game_over_label_->width() + gap,
-                      row_top + (advanced_game_over_label_->height() - happy_face_->height()) / 2);
 }
 
 Platform& GameScreen::platform() { return host_.platform(); }
@@ -244,71 +177,30 @@ double GameScreen::problem_elapsed() const
     return host_.platform().clock.elapsed_seconds() - problem_start_time_;
 }
 
+const char* GameScreen::caption_text(StartCaption caption)
+{
+    switch (caption) {
+    case StartCaption::start: return "start";
+    case StartCaption::next_problem: return "Next Problem";
+    case StartCaption::show_scores: return "show scores";
+    case StartCaption::play_again: return "Play Again";
+    }
+    return "";
+}
+
 void GameScreen::show_start_button(StartCaption caption)
 {
     start_caption_ = caption;
     // "start" keeps the design's large letters; every later caption is smaller.
-    start_label_->setFont(
-        layout_font("Arial", caption == StartCaption::start ? 26.25 : 12, true, true));
-    start_label_->setText(caption_text(static_cast<int>(caption)));
-    start_background_panel_->show();
-    start_image_->show();
-    start_label_->show();
-    start_label_->raise();
+    start_tile_->show_caption(caption_text(caption),
+                              layout_font("Arial", caption == StartCaption::start ? 26.25 : 12, true, true));
     start_button_up_ = true;
 }
 
 void GameScreen::hide_start_button()
 {
-    start_label_->hide();
-    start_image_->hide();
-    start_background_panel_->hide();
-    start_dark_->hide();
-    start_pressed_ = false;
+    start_tile_->take_down();
     start_button_up_ = false;
-}
-
-bool GameScreen::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == start_image_ || watched == start_background_panel_)
-        return start_tile_event(watched, event);
-    return QMainWindow::eventFilter(watched, event);
-}
-
-bool GameScreen::start_tile_event(QObject* watched, QEvent* event)
-{
-    auto* tile_part = static_cast<QWidget*>(watched);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            start_pressed_ = true;
-            start_dark_->show();
-            start_dark_->raise();
-            start_label_->raise();
-        }
-        return true;
-    case QEvent::MouseMove: {
-        // Measured from the tile, the backdrop that the image and the caption
-        // lie on, as the press may have been anywhere on it.
-        const QPoint at = tile_part->mapTo(client_, static_cast<QMouseEvent*>(event)->position().toPoint()) -
-                          start_background_panel_->pos();
-        if (at.x() < 0 || at.y() < 0 || at.x() > pressed_look_limit || at.y() > pressed_look_limit)
-            start_dark_->hide();
-        return true;
-    }
-    case QEvent::MouseButtonRelease: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() != Qt::LeftButton || !start_pressed_)
-            return true;
-        start_pressed_ = false;
-        const QPoint at = tile_part->mapTo(client_, mouse->position().toPoint());
-        if (start_image_->geometry().contains(at) || start_background_panel_->geometry().contains(at))
-            on_start_clicked();
-        return true;
-    }
-    default:
-        return QMainWindow::eventFilter(watched, event);
-    }
 }
 
 void GameScreen::on_start_clicked()
@@ -321,22 +213,20 @@ void GameScreen::on_start_clicked()
             return;
     }
     if (start_caption_ == StartCaption::play_again) {
-        play_again();
+        reload_screen();
         return;
     }
+    correct_image_->hide();
+    incorrect_image_->hide();
     hide_answer_displays();
+    reveal_ticks_ = 0;
     problem_active_ = false;
     host_.play_when_sound_on(SoundCue::click);
     if (start_caption_ == StartCaption::show_scores) {
-        show_scores();
+        hand_over(NextScreen::score_summary);
         return;
     }
     pose_problem();
-}
-
-void GameScreen::show_scores()
-{
-    hand_over(NextScreen::score_summary);
 }
 
 void GameScreen::hand_over(NextScreen next)
@@ -349,11 +239,6 @@ void GameScreen::reload_screen()
     hand_over(NextScreen::screen_for_level);
 }
 
-void GameScreen::mark_menus()
-{
-    menu_bar_->mark_menus();
-}
-
 void GameScreen::pose_problem()
 {
     draw_before_reseed();
@@ -363,18 +248,18 @@ void GameScreen::pose_problem()
     problem_number_ = std::min(problem_number_ + 1, 32767);
     switch (state().game_kind) {
     case GameKind::combat:
-        set_auto_caption(Problem_number_label_, combat_problem_caption(problem_number_));
+        set_auto_caption(problem_or_time_left_label_, combat_problem_caption(problem_number_));
         break;
     case GameKind::time_trial:
         // The Time Trial clock writes this slot from the first tick on.
         if (problem_number_ == 1)
-            set_auto_caption(Problem_number_label_, "");
+            set_auto_caption(problem_or_time_left_label_, "");
         break;
     default:
-        set_auto_caption(Problem_number_label_, problem_caption(problem_number_));
+        set_auto_caption(problem_or_time_left_label_, problem_caption(problem_number_));
         break;
     }
-    Problem_number_label_->show();
+    problem_or_time_left_label_->show();
 
     correct_image_->hide();
     hide_start_button();
@@ -386,8 +271,7 @@ void GameScreen::pose_problem()
     answer_pending_ = true;
     play_new_problem_sound(platform().sound);
     problem_start_time_ = platform().clock.elapsed_seconds();
-    chalk_board_->hide();
-    board_up_ = false;
+    board_->take_down();
     wrong_answer_given_ = false;
     problem_active_ = true;
     show_problem();
@@ -412,7 +296,7 @@ void GameScreen::timer1_tick()
     if (!problem_active_)
         return;
     const double elapsed = problem_elapsed();
-    hint_check(elapsed);
+    show_hint_when_due(elapsed);
     update_time_bonus(elapsed);
     if (!combat()) {
         score_label_->show();
@@ -422,7 +306,7 @@ void GameScreen::timer1_tick()
     }
     unsetCursor();
     if (state().time_trial_game)
-        set_auto_caption(Problem_number_label_,
+        set_auto_caption(problem_or_time_left_label_,
                          time_left_caption(time_left(time_trial_allowance_, seconds_used_, elapsed)));
     if (!start_button_up_ && answer_pending_)
         return;
@@ -472,12 +356,9 @@ bool GameScreen::game_end_test() const
 void GameScreen::end_game()
 {
     show_start_button(combat() ? StartCaption::play_again : StartCaption::show_scores);
-    advanced_game_over_->show();
     game_end_extras();
     correct_image_->hide();
-    chalk_board_->show();
-    chalk_board_->raise();
-    board_up_ = true;
+    board_->come_up();
     if (!combat())
         append_game_record(state(), platform(), total_score_);
 }
@@ -491,23 +372,61 @@ void GameScreen::close_revealed_problem()
 
 void GameScreen::timer2_tick()
 {
+    if (right_banner_up())
+        count_reveal_tick();
+    if (rules_.wrong_answer_revealed && wrong_banner_up()) {
+        wrong_banner_tick();
+        if (wrong_banner_ends()) {
+            wrong_banner_ended();
+            if (!game_end_test())
+                return;
+            end_game();
+        }
+    }
     if (!timer2_screen_steps())
         return;
-    if (!board_up_)
-        return;
-    ++game_over_board_ticks_;
-    if (game_over_board_ticks_ == board_cheer_tick)
+    if (board_->tick())
         host_.play_when_sound_on(SoundCue::game_over);
-    if (game_over_board_ticks_ >= board_hide_tick) {
-        chalk_board_->hide();
-        board_up_ = false;
-    }
 }
 
-void GameScreen::charge_wrong_answer_points(int penalty_points)
+void GameScreen::answer_right()
 {
-    problem_points_ = penalty_points;
+    show_start_button(StartCaption::next_problem);
+    if (!rules_.right_answer_shows_total_as_it_stands)
+        show_total_score();
+    else if (!combat())
+        total_game_score_label_->show();
+    show_banner(correct_image_);
+    if (rules_.right_cue_whatever_sound)
+        play_right_answer_sound(platform().sound);
+    else
+        host_.play_when_sound_on(SoundCue::right_answer);
+    answer_pending_ = false;
+}
+
+void GameScreen::answer_wrong()
+{
+    problem_points_ = -wrong_answer_penalty(level_);
     wrong_answer_given_ = true;
+    show_wrong_answer_status();
+    if (rules_.wrong_answer_revealed) {
+        take_penalty_now();
+    } else {
+        show_total_score();
+        show_start_button(StartCaption::next_problem);
+    }
+    // Still pending: the problem waits for the reveal, or for the tick that
+    // the shown "Next Problem" lets credit it.
+    answer_pending_ = true;
+    host_.play_when_sound_on(SoundCue::wrong_answer);
+    show_banner(incorrect_image_);
+}
+
+void GameScreen::show_banner(QLabel* banner)
+{
+    banner->show();
+    // In front of whatever the answer shows.
+    banner->raise();
 }
 
 void GameScreen::show_wrong_answer_status()
@@ -541,14 +460,21 @@ void GameScreen::beep_when_sound_on()
         platform().beeper.beep();
 }
 
-void GameScreen::show_hint_when_due(QLabel* hint, double elapsed)
+void GameScreen::show_hint_when_due(double elapsed)
 {
+    if (!hint_)
+        return;
     const bool unanswered = !start_button_up_ && correct_image_->isHidden() &&
                             incorrect_image_->isHidden();
-    if (!unanswered || !hint->isHidden() || !(elapsed > state().hint_delay_seconds))
+    if (!unanswered || !hint_->isHidden() || !(elapsed > state().hint_delay_seconds))
         return;
     beep_when_sound_on();
-    hint->show();
+    hint_->show();
+}
+
+bool GameScreen::hint_holds_bonus_at_zero() const
+{
+    return hint_ && hint_holds_bonus_at_zero_ && !hint_->isHidden() && !start_button_up_;
 }
 
 void GameScreen::on_exit_menu()
@@ -564,8 +490,8 @@ void GameScreen::on_exit_menu()
 void GameScreen::closeEvent(QCloseEvent* event)
 {
     if (leaving_screen_) {
-        Timer1_->stop();
-        Timer2_->stop();
+        answer_timer_->stop();
+        banner_timer_->stop();
         event->accept();
         return;
     }
@@ -585,38 +511,36 @@ void GameScreen::closeEvent(QCloseEvent* event)
 // time is told how long it was open.
 void GameScreen::pause_timers()
 {
-    Timer1_->stop();
-    Timer2_->stop();
+    answer_timer_->stop();
+    banner_timer_->stop();
     paused_at_ = platform().clock.elapsed_seconds();
 }
 
 void GameScreen::resume_timers()
 {
     timers_paused_for(platform().clock.elapsed_seconds() - paused_at_);
-    Timer1_->start();
-    Timer2_->start();
+    answer_timer_->start();
+    banner_timer_->start();
 }
 
-QLabel* GameScreen::add_plate(int plate, QPoint place, QLabel*& first_number, QLabel*& second_number)
+bool GameScreen::right_banner_up() const
 {
-    QLabel* picture = add_picture(client_, QStringLiteral("plate_picture(%1)").arg(plate), "license_plate",
-                                  {place, QSize(158, 79)});
-    picture->hide();
-    const QFont number_font = layout_font("Arial", 26.25, true);
-    const QPoint number_place[] = {{26, 19}, {100, 19}};
-    QLabel** numbers[] = {&first_number, &second_number};
-    for (int side = 0; side < 2; ++side) {
-        QLabel* number = add_plain_label(picture, QStringLiteral("plate_number_label(%1)").arg(2 * plate + side),
-                                         number_font, colours::yellow);
-        number->setGeometry({number_place[side], QSize(42, 32)});
-        *numbers[side] = number;
-    }
-    return picture;
+    return !correct_image_->isHidden() && !board_->up();
+}
+
+int GameScreen::right_banner_ticks() const
+{
+    return right_banner_up() ? reveal_ticks_ : 0;
 }
 
 bool GameScreen::wrong_banner_up() const
 {
-    return !incorrect_image_->isHidden() && !board_up_;
+    return !incorrect_image_->isHidden() && !board_->up();
+}
+
+void GameScreen::count_reveal_tick()
+{
+    reveal_ticks_ = reveal_ticks_ < reveal_tick ? reveal_ticks_ + 1 : reveal_tick;
 }
 
 bool GameScreen::wrong_banner_ends()
@@ -629,22 +553,12 @@ bool GameScreen::wrong_banner_ends()
     return true;
 }
 
-void GameScreen::set_caption(QLabel* label, const std::string& text)
+bool GameScreen::board_up() const
 {
-    label->setText(QString::fromStdString(text));
+    return board_->up();
 }
 
-void GameScreen::set_auto_caption(QLabel* label, const std::string& text)
+void GameScreen::greet_on_board(const std::string& greeting)
 {
-    set_caption(label, text);
-    label->adjustSize();
-}
-
-QFont GameScreen::layout_font(const QString& family, double points, bool bold, bool italic)
-{
-    QFont font(family);
-    font.setPixelSize(qRound(points * 96.0 / 72.0));
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
+    board_->greet(greeting);
 }

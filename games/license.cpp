@@ -4,12 +4,12 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include <optional>
-
 #include "assets/pictures.h"
+#include "games/combat_player_labels.h"
 #include "games/four_plate_problem.h"
+#include "games/four_plates.h"
 #include "games/game_flow_rules.h"
-#include "games/shape_widget.h"
+#include "games/screen_text.h"
 #include "shell/form_controls.h"
 #include "shell/game_colours.h"
 #include "shell/number_forms.h"
@@ -21,116 +21,64 @@
 
 namespace {
 
-constexpr int start_image_left = 36;
-
 // From the 11th tick of the right banner the Combat player labels go.
 constexpr int player_labels_tick = 11;
 
 
-const QPoint plate_home[] = {{136, 20}, {345, 20}, {136, 117}, {345, 117}};
-const QPoint reveal_place(240, 50);
 const QPoint no_solution_place(253, 226);
-
-// Both players' labels: Q on the left, P on the right.
-const int player_left[] = {140, 396};
-constexpr int player_label_top = 208;
-constexpr int player_score_top = player_label_top + 36;
-const QSize player_label_size(96, 28);
-const int combat_instructions_top[] = {303, 327};
-constexpr int combat_instructions_left = 132;
 
 constexpr int correct_banner_top = 215;
 constexpr int combat_correct_banner_top = 300;
 constexpr int banner_left = 196;
 
-const char* const player_letter[] = {"Q", "P"};
-
 const char* const no_solution_text = "There is no solution.";
 const char* const next_problem_request = "Please click on next problem button.";
-
-std::string player_name_of(int player)
-{
-    return std::string("Player ") + player_letter[player];
-}
-
-// The player whose key typed this: "q" or "Q", "p" or "P".
-std::optional<license::Player> player_of_text(const QString& text)
-{
-    if (text.compare("q", Qt::CaseInsensitive) == 0)
-        return license::Player::q;
-    if (text.compare("p", Qt::CaseInsensitive) == 0)
-        return license::Player::p;
-    return std::nullopt;
-}
-
-
-QLabel* make_combat_label(QWidget* parent, const QString& name, const QFont& font)
-{
-    QLabel* label = add_plain_label(parent, name, font, colours::yellow);
-    paint_background(label, colours::black);
-    label->setAlignment(Qt::AlignCenter);
-    label->setCursor(Qt::ForbiddenCursor);
-    label->hide();
-    return label;
-}
 
 
 } // namespace
 
-license::license(ScreenHost& host) : GameScreen(host, start_image_left, time_trial_allowance(host.state().current_level),
-                 MenuScreen::four_plates)
+license::license(ScreenHost& host)
+    : GameScreen(host, {.start_image_left = 36,
+                        .menu_screen = MenuScreen::four_plates,
+                        .plays_combat = true,
+                        .right_cue_whatever_sound = false,
+                        .right_answer_shows_total_as_it_stands = true,
+                        .wrong_answer_revealed = true})
 {
     setObjectName("license");
-    level_ = state().current_level;
 
     build_plates();
     build_answer_texts();
     build_combat_controls();
+    // On level 2 the hint is there from the start and the bonus still counts down.
+    use_hint(formula_label_, level() >= 3);
 
-    // The load, in its order (the shared part ran in GameScreen's constructor:
-    // no problem yet, an empty total, the Time Trial allowance, the greeting).
-    centre_screen(this);
-    place_controls();
-    mark_menus();
+    // The load (the shared part ran in GameScreen's constructor: no problem
+    // yet, an empty total, the Time Trial allowance, the greeting).
     show_eligibility();
     for (Player player : {Player::q, Player::p})
         show_player_score(player);
     skip_problem_command_->setCursor(hand_pointer());
-    for (QLabel* plate : plate_picture_)
-        plate->setCursor(hand_pointer());
     if (combat()) {
         time_bonus_->show();
         total_game_score_label_->show();
-    } else {
-        set_auto_caption(time_bonus_, "");
-        set_auto_caption(total_game_score_label_, "");
     }
+    const int banner_top = combat() ? combat_correct_banner_top : correct_banner_top;
+    finish_load({banner_left, banner_top}, {banner_left, banner_top - 10});
+}
 
-    // The game-over board comes up in front of everything the answers show.
-    chalk_board_->raise();
+license::~license() = default;
+
+bool license::plate_answerable(int plate) const
+{
+    return plates_->answerable(plate);
 }
 
 void license::build_plates()
 {
-    QWidget* area = client();
-    for (int k = 0; k < 4; ++k) {
-        QLabel* plate = add_plate(k, plate_home[k], plate_number_label_[2 * k], plate_number_label_[2 * k + 1]);
-        on_click(plate, [this, k] { answer_plate(k); });
-        for (int i : {2 * k, 2 * k + 1})
-            on_click(plate_number_label_[i], [this, i] { answer_plate(i / 2); });
-        plate_picture_[k] = plate;
+    plates_ = std::make_unique<FourPlates>(client(), [this](int plate) { answer_plate(plate); });
 
-        Line1_[k] = new ShapeWidget(plate, QStringLiteral("Line1(%1)").arg(k),
-                                    ShapeWidget::Kind::falling_line, colours::red, 3);
-        Line2_[k] = new ShapeWidget(plate, QStringLiteral("Line2(%1)").arg(k),
-                                    ShapeWidget::Kind::rising_line, colours::red, 3);
-        for (ShapeWidget* line : {Line1_[k], Line2_[k]}) {
-            line->setGeometry(plate->rect());
-            line->hide();
-        }
-    }
-
-    no_solution_command_ = new QPushButton("No Solution", area);
+    no_solution_command_ = new QPushButton("No Solution", client());
     no_solution_command_->setObjectName("no_solution_command");
     no_solution_command_->setFont(layout_font("Arial", 15.75, true));
     no_solution_command_->setGeometry({no_solution_place, QSize(128, 40)});
@@ -174,100 +122,36 @@ void license::build_answer_texts()
     correct_plate_label_ = add_plain_label(area, "correct_plate_label",
                                            layout_font("Arial", 14.25, true), colours::red);
     set_auto_caption(correct_plate_label_, "The Correct License Plate.");
+    correct_plate_label_->move(200, 20);
     correct_plate_label_->hide();
 }
 
 void license::build_combat_controls()
 {
-    QWidget* area = client();
-    const char* const label_names[] = {"q_player_label", "p_player_label"};
-    const char* const score_names[] = {"q_player_score_label", "p_player_score_label"};
-    const char* const instruction_names[] = {"q_combat_instructions_label",
-                                             "p_combat_instructions_label"};
-    const char* const border_names[] = {"q_player_border_shape", "p_player_border_shape"};
-    const QFont name_font = layout_font("Arial", 15.75, true);
-    const QFont instructions_font = layout_font("Arial", 12, true);
-    for (int player = 0; player < 2; ++player) {
-        // The border lies beneath the labels it surrounds.
-        player_border_shape_[player] =
-            new ShapeWidget(area, border_names[player], ShapeWidget::Kind::frame, colours::green, 10);
-        player_border_shape_[player]->hide();
+    player_labels_ = std::make_unique<CombatPlayerLabels>(client(), [this] { beep_when_sound_on(); });
 
-        player_label_[player] = make_combat_label(area, label_names[player], name_font);
-        player_label_[player]->setText(QString::fromStdString(
-            std::string(player_letter[player]) + " Player"));
-        player_label_[player]->resize(player_label_size);
-        player_score_label_[player] = make_combat_label(area, score_names[player], name_font);
-        player_score_label_[player]->resize(player_label_size);
-
-        combat_instructions_label_[player] =
-            make_combat_label(area, instruction_names[player], instructions_font);
-        set_auto_caption(combat_instructions_label_[player],
-                         std::string(player_letter[player]) +
-                             " Player - if you see the answer, press the \"" +
-                             player_letter[player] + "\" key. ");
-
-        for (QLabel* label : {player_label_[player], player_score_label_[player],
-                              combat_instructions_label_[player]})
-            on_click(label, [this] { beep_when_sound_on(); });
-    }
-
-    skip_problem_command_ = new QPushButton("Skip Problem", area);
+    skip_problem_command_ = new QPushButton("Skip Problem", client());
     skip_problem_command_->setObjectName("skip_problem_command");
-    skip_problem_command_->resize(92, 28);
+    skip_problem_command_->setGeometry(270, 351, 92, 28);
     skip_problem_command_->hide();
     connect(skip_problem_command_, &QPushButton::clicked, this, &license::skip_problem);
-}
-
-void license::place_controls()
-{
-    correct_plate_label_->move(200, 20);
-    for (int player = 0; player < 2; ++player) {
-        player_label_[player]->move(player_left[player], player_label_top);
-        player_score_label_[player]->move(player_left[player], player_score_top);
-        combat_instructions_label_[player]->move(combat_instructions_left,
-                                                 combat_instructions_top[player]);
-        // The border's outline runs 4 pixels above the name and as far below
-        // the score; its 10-pixel line is centred on that outline.
-        const QRect outline(player_left[player], player_label_top - 4, player_label_size.width(),
-                            player_score_top + player_label_size.height() + 4 -
-                                (player_label_top - 4));
-        player_border_shape_[player]->setGeometry(outline.adjusted(-5, -5, 5, 5));
-    }
-    skip_problem_command_->move(270, 351);
-    const int banner_top = combat() ? combat_correct_banner_top : correct_banner_top;
-    correct_image_->move(banner_left, banner_top);
-    incorrect_image_->move(banner_left, banner_top - 10);
-    chalk_board_->move(6, 187);
-    solutions_label_->move(200, 3);
 }
 
 // --- Posing a problem ---------------------------------------------------------------
 
 void license::hide_answer_displays()
 {
-    for (int k = 0; k < 4; ++k) {
-        plate_picture_[k]->move(plate_home[k]);
-        Line1_[k]->hide();
-        Line2_[k]->hide();
-    }
+    plates_->go_home();
     no_solution_command_->move(no_solution_place);
-    if (level_has_no_solution_button(level_)) {
+    if (level_has_no_solution_button(level())) {
         no_solution_command_->setEnabled(!combat());
         no_solution_command_->show();
     }
     correct_plate_label_->hide();
-    correct_image_->hide();
-    incorrect_image_->hide();
     formula_label_->hide();
-    reveal_ticks_ = 0;
-
-    problem_active_ = false;
     for (QLabel* line : correct_answer_explanation_)
         line->hide();
-    hide_combat_labels();
-    for (ShapeWidget* border : player_border_shape_)
-        border->hide();
+    player_labels_->hide_all();
     combat_round_.start_problem();
     show_eligibility();
     skip_problem_command_->hide();
@@ -275,7 +159,7 @@ void license::hide_answer_displays()
 
 void license::make_problem()
 {
-    const FourPlateProblem problem = make_four_plate_problem(platform().random, level_);
+    const FourPlateProblem problem = make_four_plate_problem(platform().random, level());
     plate_numbers_ = problem.plate_numbers;
     correct_plate_ = problem.correct_plate;
     no_solution_problem_ = problem.no_solution_problem;
@@ -285,81 +169,52 @@ void license::make_problem()
     correct_answer_explanation_[2]->adjustSize();
     set_auto_caption(formula_label_, problem.hint_line);
 
-    for (int i = 0; i < 8; ++i)
-        set_caption(plate_number_label_[i], plain_number(plate_numbers_[i]));
-    for (QLabel* plate : plate_picture_)
-        plate->show();
+    plates_->show_numbers(plate_numbers_);
+    plates_->show_all();
     instruction_label_->hide();
-    set_plates_answerable(false);
+    plates_->set_answerable(false);
 }
 
 void license::show_problem()
 {
     if (!combat()) {
-        set_auto_caption(instruction_label_, four_plate_instruction(level_));
+        set_auto_caption(instruction_label_, four_plate_instruction(level()));
         instruction_label_->show();
     }
     // Level 2 shows its hint with the plates; the others after the delay.
-    if (level_ <= 2)
+    if (level() <= 2)
         formula_label_->show();
     if (combat()) {
         for (Player player : {Player::q, Player::p}) {
-            show_player_labels(player, true);
-            combat_instructions_label(player)->show();
+            player_labels_->show_name_and_score(player, true);
+            player_labels_->show_instructions(player);
         }
         skip_problem_command_->show();
         skip_problem_command_->raise();
     } else {
-        set_plates_answerable(true);
+        plates_->set_answerable(true);
     }
-}
-
-// --- The hint -------------------------------------------------------------------------
-
-void license::hint_check(double elapsed)
-{
-    show_hint_when_due(formula_label_, elapsed);
-}
-
-bool license::hint_holds_bonus_at_zero() const
-{
-    // On level 2 the hint is there from the start and the bonus still counts down.
-    return level_ >= 3 && !formula_label_->isHidden() && !start_button_up();
 }
 
 // --- Answering ------------------------------------------------------------------------
 
-void license::set_plates_answerable(bool answerable)
+// The first steps of every answer: nothing more can be answered.
+void license::stop_answering()
 {
-    for (int k = 0; k < 4; ++k) {
-        answerable_[k] = answerable;
-        plate_picture_[k]->setCursor(answerable ? hand_pointer() : QCursor(Qt::ForbiddenCursor));
-    }
-}
-
-void license::hide_plates()
-{
-    for (QLabel* plate : plate_picture_)
-        plate->hide();
-}
-
-void license::show_plate_at_reveal_place(int plate)
-{
-    plate_picture_[plate]->move(reveal_place);
-    plate_picture_[plate]->show();
+    instruction_label_->hide();
+    formula_label_->hide();
+    no_solution_command_->hide();
+    plates_->set_answerable(false);
 }
 
 void license::answer_plate(int plate)
 {
-    if (!answerable_[plate]) {
+    if (!plates_->answerable(plate)) {
         beep_when_sound_on();
         return;
     }
-    instruction_label_->hide();
-    formula_label_->hide();
-    no_solution_command_->hide();
+    stop_answering();
     host().play_when_sound_on(SoundCue::click);
-    set_plates_answerable(false);
     if (plate == correct_plate_ && !no_solution_problem_)
         show_right_answer();
     else
@@ -375,31 +230,20 @@ void license::show_right_answer()
     } else {
         for (QLabel* line : correct_answer_explanation_)
             line->show();
-        show_plate_at_reveal_place(correct_plate_);
+        plates_->show_at_answer_place(correct_plate_);
     }
-    show_start_button(StartCaption::next_problem);
-    if (!combat())
-        total_game_score_label_->show();
     show_combat_step(combat_round_.answer(no_solution_problem_ ? CombatRound::Answer::right_no_solution
                                                                : CombatRound::Answer::right_plate,
                                           platform().clock.elapsed_seconds()));
-    correct_image_->show();
     formula_label_->hide();
     set_auto_caption(instruction_label_, next_problem_request);
-    for (int k = 0; k < 4; ++k) {
-        if (no_solution_problem_ || k != correct_plate_)
-            plate_picture_[k]->hide();
-    }
-    host().play_when_sound_on(SoundCue::right_answer);
-    answer_pending_ = false;
+    plates_->keep_only(no_solution_problem_ ? -1 : correct_plate_);
+    answer_right();
 }
 
 void license::answer_no_solution()
 {
-    instruction_label_->hide();
-    formula_label_->hide();
-    no_solution_command_->hide();
-    set_plates_answerable(false);
+    stop_answering();
     if (no_solution_problem_)
         show_right_answer();
     else
@@ -412,23 +256,14 @@ void license::charge_wrong_answer(int plate)
                                                      : CombatRound::Answer::wrong_no_solution,
                                           platform().clock.elapsed_seconds()),
                      plate);
-    charge_wrong_answer_points(-wrong_answer_penalty(level_));
-    show_wrong_answer_status();
-    take_penalty_now();
-    total_game_score_label_->show();
-    answer_pending_ = true;
-    host().play_when_sound_on(SoundCue::wrong_answer);
-    incorrect_image_->show();
-    incorrect_image_->raise();
-    if (plate >= 0) {
-        Line1_[plate]->show();
-        Line2_[plate]->show();
-    }
+    answer_wrong();
+    if (plate >= 0)
+        plates_->show_cross(plate, true);
     if (combat())
         return;
-    hide_plates();
+    plates_->hide_all();
     if (plate >= 0)
-        show_plate_at_reveal_place(plate);
+        plates_->show_at_answer_place(plate);
 }
 
 // "There is no solution." in the first formula line, which keeps its width
@@ -443,15 +278,14 @@ void license::show_no_solution_line()
 // "There is no solution."; the plate can no longer be answered.
 void license::show_reveal_display()
 {
-    hide_plates();
-    set_plates_answerable(false);
+    plates_->hide_all();
+    plates_->set_answerable(false);
     if (no_solution_problem_) {
         show_no_solution_line();
     } else {
         correct_plate_label_->show();
-        Line1_[correct_plate_]->hide();
-        Line2_[correct_plate_]->hide();
-        show_plate_at_reveal_place(correct_plate_);
+        plates_->show_cross(correct_plate_, false);
+        plates_->show_at_answer_place(correct_plate_);
         for (QLabel* line : correct_answer_explanation_)
             line->show();
     }
@@ -468,16 +302,10 @@ void license::skip_problem()
 {
     host().play_when_sound_on(SoundCue::click);
     skip_problem_command_->hide();
-    problem_active_ = false;
+    let_problem_go();
     formula_label_->hide();
-    for (Player player : {Player::q, Player::p}) {
-        QLabel* instructions = combat_instructions_label(player);
-        if (instructions->isHidden())
-            continue;
-        instructions->hide();
-        player_border_shape_[index(player)]->hide();
-        show_player_labels(player, false);
-    }
+    // The labels of a player who has already failed on this problem stay.
+    player_labels_->hide_waiting_players(true);
     combat_round_.skip();
     no_solution_command_->hide();
     show_reveal_display();
@@ -486,33 +314,27 @@ void license::skip_problem()
 
 // --- Timer2: the banners, the reveal and the Combat clocks --------------------------
 
+void license::wrong_banner_tick()
+{
+    // Nobody buzzes in while the wrong banner shows.
+    player_labels_->hide_all();
+    skip_problem_command_->hide();
+}
+
+void license::wrong_banner_ended()
+{
+    switch (combat_round_.wrong_banner_ended()) {
+    case CombatRound::AfterBanner::steal_view: restore_steal_view(); break;
+    case CombatRound::AfterBanner::reveal: reveal_correct_plate(); break;
+    case CombatRound::AfterBanner::nothing: break;
+    }
+}
+
 bool license::timer2_screen_steps()
 {
-    if (!correct_image_->isHidden() && !board_up()) {
-        count_reveal_tick();
-        if (reveal_ticks_ >= player_labels_tick) {
-            show_player_labels(Player::q, false);
-            show_player_labels(Player::p, false);
-            for (ShapeWidget* border : player_border_shape_)
-                border->hide();
-        }
-    }
-    if (wrong_banner_up()) {
-        // Nobody buzzes in while the wrong banner shows.
-        hide_combat_labels();
-        for (ShapeWidget* border : player_border_shape_)
-            border->hide();
-        skip_problem_command_->hide();
-        if (wrong_banner_ends()) {
-            switch (combat_round_.wrong_banner_ended()) {
-            case CombatRound::AfterBanner::steal_view: restore_steal_view(); break;
-            case CombatRound::AfterBanner::reveal: reveal_correct_plate(); break;
-            case CombatRound::AfterBanner::nothing: break;
-            }
-            if (!game_end_test())
-                return false;
-            end_game();
-        }
+    if (right_banner_ticks() >= player_labels_tick) {
+        player_labels_->hide_names_and_scores();
+        player_labels_->hide_borders();
     }
     // The clocks belong to Combat; outside it the status bar's third slot
     // carries the average score and is left alone. While a steal is offered
@@ -532,51 +354,26 @@ bool license::combat_game_won() const
 
 void license::game_end_extras()
 {
-    hide_combat_labels();
-    for (ShapeWidget* border : player_border_shape_)
-        border->hide();
+    player_labels_->hide_all();
     skip_problem_command_->hide();
     if (!combat())
         return;
     // The winner's greeting ends with a blank.
-    set_caption(advanced_well_done_label_,
-                "Well Done, " + player_name_of(index(combat_round_.winner())) + "!!! ");
+    greet_on_board("Well Done, " + CombatPlayerLabels::player_name(combat_round_.winner()) + "!!! ");
 }
 
 // --- Combat -----------------------------------------------------------------------------
 
-QLabel* license::combat_instructions_label(Player player) const
-{
-    return combat_instructions_label_[index(player)];
-}
-
-void license::show_player_labels(Player player, bool shown)
-{
-    player_label_[index(player)]->setVisible(shown);
-    player_score_label_[index(player)]->setVisible(shown);
-}
-
-void license::hide_combat_labels()
-{
-    for (Player player : {Player::q, Player::p}) {
-        show_player_labels(player, false);
-        combat_instructions_label(player)->hide();
-    }
-}
-
 void license::show_eligibility()
 {
-    for (Player player : {Player::q, Player::p}) {
-        const QColor& background = combat_round_.eligible(player) ? colours::black : colours::light_grey;
-        paint_background(player_label_[index(player)], background);
-        paint_background(player_score_label_[index(player)], background);
-    }
+    for (Player player : {Player::q, Player::p})
+        player_labels_->show_eligible(player, combat_round_.eligible(player));
 }
 
 void license::show_player_score(Player player)
 {
     const int score = combat_round_.player_score(player);
-    set_caption(player_score_label_[index(player)], "Score " + plain_number(score));
+    player_labels_->show_score(player, score);
     // The status bar's two score slots carry P's and Q's scores in Combat.
     if (!combat())
         return;
@@ -588,31 +385,22 @@ void license::show_player_score(Player player)
 
 bool license::preview_key(QKeyEvent* event)
 {
-    const std::optional<Player> player = player_of_text(event->text());
-    if (!player)
+    const CombatKeys::Press press = keys_.press(*event);
+    if (!press.player)
         return false;
     // A key held down counts once; its repeats are taken and dropped in
     // Combat, and outside it the keys are the controls' own.
-    if (!keys_[index(*player)].press(event->timestamp(), event->isAutoRepeat()))
+    if (!press.counts)
         return combat();
     if (!combat())
         return false;
-    show_combat_step(combat_round_.buzz_in(*player, platform().clock.elapsed_seconds()));
+    show_combat_step(combat_round_.buzz_in(*press.player, platform().clock.elapsed_seconds()));
     return true;
 }
 
 void license::key_released(QKeyEvent* event)
 {
-    // A release may carry no text, or a control character with Ctrl held;
-    // its key tells the player then.
-    std::optional<Player> player = player_of_text(event->text());
-    if (!player && event->key() == Qt::Key_Q)
-        player = Player::q;
-    if (!player && event->key() == Qt::Key_P)
-        player = Player::p;
-    if (!player)
-        return;
-    keys_[index(*player)].release(event->timestamp(), event->isAutoRepeat());
+    keys_.release(*event);
 }
 
 // Keys let go while another program has the focus are never seen here: every
@@ -620,10 +408,8 @@ void license::key_released(QKeyEvent* event)
 // the focus comes back only repeats, and its repeats do not count.
 void license::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
-        for (HeldKey& key : keys_)
-            key.let_go();
-    }
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        keys_.let_go();
     GameScreen::changeEvent(event);
 }
 
@@ -663,22 +449,22 @@ void license::show_buzz_in(Player player)
     skip_problem_command_->hide();
     no_solution_command_->setEnabled(true);
     average_score_label_->show();
-    player_border_shape_[index(player)]->show();
+    player_labels_->show_border(player);
     show_eligibility();
     set_auto_caption(instruction_label_,
-                     player_name_of(index(player)) + " please click on the correct answer.");
+                     CombatPlayerLabels::player_name(player) + " please click on the correct answer.");
     instruction_label_->show();
-    combat_instructions_label(Player::q)->hide();
-    combat_instructions_label(Player::p)->hide();
-    set_plates_answerable(true);
+    player_labels_->hide_instructions(Player::q);
+    player_labels_->hide_instructions(Player::p);
+    plates_->set_answerable(true);
 }
 
 // The player who failed loses the point, the border and the plates.
 void license::show_failure(Player player)
 {
     show_player_score(player);
-    player_border_shape_[index(player)]->hide();
-    set_plates_answerable(false);
+    player_labels_->hide_border(player);
+    plates_->set_answerable(false);
     show_eligibility();
     skip_problem_command_->hide();
 }
@@ -687,15 +473,15 @@ void license::offer_steal(Player player, CombatRound::Failure cause)
 {
     if (cause == CombatRound::Failure::timeout)
         set_auto_caption(instruction_label_, "Sorry, " +
-                                                 player_name_of(index(CombatRound::rival_of(player))) +
+                                                 CombatPlayerLabels::player_name(CombatRound::rival_of(player)) +
                                                  ", you took too long to answer.");
     skip_problem_command_->show();
     skip_problem_command_->raise();
-    if (level_has_no_solution_button(level_) && cause != CombatRound::Failure::wrong_no_solution) {
+    if (level_has_no_solution_button(level()) && cause != CombatRound::Failure::wrong_no_solution) {
         no_solution_command_->setEnabled(false);
         no_solution_command_->show();
     }
-    combat_instructions_label(player)->show();
+    player_labels_->show_instructions(player);
 }
 
 // The second wrong answer on a problem: the correct plate stays beside the
@@ -703,23 +489,18 @@ void license::offer_steal(Player player, CombatRound::Failure cause)
 // solution no plate is the answer, so only the crossed plate stays.
 void license::keep_correct_plate(int clicked_plate)
 {
-    show_player_labels(Player::q, false);
-    show_player_labels(Player::p, false);
+    player_labels_->hide_names_and_scores();
     beep_when_sound_on();
     set_auto_caption(instruction_label_, next_problem_request);
     show_start_button(StartCaption::next_problem);
-    for (int k = 0; k < 4; ++k) {
-        const bool stays = k == clicked_plate || (k == correct_plate_ && !no_solution_problem_);
-        plate_picture_[k]->setVisible(stays);
-    }
+    plates_->keep_only(clicked_plate, no_solution_problem_ ? -1 : correct_plate_);
 }
 
 // The second timeout, or a steal that nobody claimed: the answer shows at
 // once, without a banner.
 void license::settle_at_once()
 {
-    show_player_labels(Player::q, false);
-    show_player_labels(Player::p, false);
+    player_labels_->hide_names_and_scores();
     no_solution_command_->hide();
     show_reveal_display();
     set_auto_caption(instruction_label_, next_problem_request);
@@ -733,9 +514,9 @@ void license::timers_paused_for(double seconds)
 void license::restore_steal_view()
 {
     for (Player player : {Player::q, Player::p}) {
-        show_player_labels(player, true);
+        player_labels_->show_name_and_score(player, true);
         if (combat_round_.eligible(player))
-            combat_instructions_label(player)->show();
+            player_labels_->show_instructions(player);
     }
     skip_problem_command_->show();
     skip_problem_command_->raise();
@@ -761,11 +542,6 @@ void license::show_clock(const CombatRound::ClockReading& reading)
 void license::show_lapsed_steal()
 {
     skip_problem_command_->hide();
-    for (Player player : {Player::q, Player::p}) {
-        if (combat_instructions_label(player)->isHidden())
-            continue;
-        combat_instructions_label(player)->hide();
-        player_border_shape_[index(player)]->hide();
-    }
+    player_labels_->hide_waiting_players(false);
     settle_at_once();
 }

@@ -1,20 +1,24 @@
 #pragma once
 
+#include "games/combat_keys.h"
 #include "games/combat_round.h"
 #include "games/game_screen.h"
-#include "games/held_key.h"
 
 #include <array>
+#include <memory>
 #include <string>
 
+class CombatPlayerLabels;
+class FourPlates;
 class QPushButton;
-class ShapeWidget;
 
-// Levels 2 to 7: four plates, exactly one of which holds the match the level
-// asks for, unless the problem has none (levels 5 and 7 offer "No Solution").
-// A click on a plate or on one of its numbers answers that plate. A wrong
-// answer costs its penalty at once (25, or 20 on levels 5 and 7), and 21
-// Timer2 ticks later the correct plate is revealed.
+// The four-plate screen, levels 2 to 7 and Combat.
+//
+// Four plates, exactly one of which holds the match the level asks for,
+// unless the problem has none (levels 5 and 7 offer "No Solution"). A click
+// on a plate or on one of its numbers answers that plate. A wrong answer
+// costs its penalty at once (25, or 20 on levels 5 and 7), and 21 Timer2
+// ticks later the correct plate is revealed.
 //
 // Combat is played here too: its rules live in CombatRound, which the screen
 // hands the players' keys, the answers and the clock's readings; the screen
@@ -23,6 +27,7 @@ class license : public GameScreen {
     Q_OBJECT
 public:
     explicit license(ScreenHost& host);
+    ~license() override;
 
     using Player = CombatRound::Player;
 
@@ -31,7 +36,7 @@ public:
     bool holds_turn(Player player) const { return combat_round_.turn(player); }
     bool may_buzz_in(Player player) const { return combat_round_.eligible(player); }
     bool steal_running() const { return combat_round_.steal_running(); }
-    bool plate_answerable(int plate) const { return answerable_[plate]; }
+    bool plate_answerable(int plate) const;
     int correct_plate() const { return correct_plate_; }
     bool no_solution_problem() const { return no_solution_problem_; }
 
@@ -39,8 +44,8 @@ protected:
     void hide_answer_displays() override;
     void make_problem() override;
     void show_problem() override;
-    void hint_check(double elapsed) override;
-    bool hint_holds_bonus_at_zero() const override;
+    void wrong_banner_tick() override;
+    void wrong_banner_ended() override;
     bool timer2_screen_steps() override;
     bool combat_game_won() const override;
     void game_end_extras() override;
@@ -50,14 +55,12 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    static int index(Player player) { return static_cast<int>(player); }
-
     void build_plates();
     void build_answer_texts();
     void build_combat_controls();
-    void place_controls();
 
     // Answering.
+    void stop_answering();
     void answer_plate(int plate);
     void show_right_answer();
     void answer_no_solution();
@@ -67,9 +70,6 @@ private:
     void show_reveal_display();
     void reveal_correct_plate();
     void skip_problem();
-    void set_plates_answerable(bool answerable);
-    void show_plate_at_reveal_place(int plate);
-    void hide_plates();
 
     // Combat: what the round's steps show.
     // plate: the plate just answered wrongly, or -1.
@@ -84,37 +84,24 @@ private:
     void show_lapsed_steal();
     // Black labels for a player who may buzz in, light grey for one who may not.
     void show_eligibility();
-    void show_player_labels(Player player, bool shown);
-    void hide_combat_labels();
     void show_player_score(Player player);
-    QLabel* combat_instructions_label(Player player) const;
 
     // Controls.
-    std::array<QLabel*, 4> plate_picture_{};
-    std::array<QLabel*, 8> plate_number_label_{};
-    std::array<ShapeWidget*, 4> Line1_{};
-    std::array<ShapeWidget*, 4> Line2_{};
+    std::unique_ptr<FourPlates> plates_;
     QPushButton* no_solution_command_ = nullptr;
     QPushButton* skip_problem_command_ = nullptr;
     QLabel* instruction_label_ = nullptr;
     QLabel* formula_label_ = nullptr;
     std::array<QLabel*, 3> correct_answer_explanation_{};
     QLabel* correct_plate_label_ = nullptr;
-    // Indexed by Player: Q first, then P.
-    std::array<QLabel*, 2> player_label_{};
-    std::array<QLabel*, 2> player_score_label_{};
-    std::array<QLabel*, 2> combat_instructions_label_{};
-    std::array<ShapeWidget*, 2> player_border_shape_{};
+    std::unique_ptr<CombatPlayerLabels> player_labels_;
 
     // The problem.
-    int level_ = 2;
     std::array<int, 8> plate_numbers_{};
     int correct_plate_ = 0;
     bool no_solution_problem_ = false;
     std::array<std::string, 3> formula_lines_;
-    std::array<bool, 4> answerable_{};
 
     CombatRound combat_round_;
-    // Indexed by Player: the Q and P keys.
-    std::array<HeldKey, 2> keys_{};
+    CombatKeys keys_;
 };

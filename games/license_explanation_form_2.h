@@ -5,10 +5,12 @@
 class QLabel;
 class ScreenHost;
 
-// The tutorial: the matching rules as text, a matching and a non-matching
-// example plate that the player can redraw as often as he likes, and "Play!",
-// the only way out, to the game screen of the current level. It keeps no
-// score and leaves the program state alone.
+// The tutorial screen.
+//
+// The matching rules as text, a matching and a non-matching example plate
+// that the player can redraw as often as he likes, and "Play!", the only way
+// out, to the game screen of the current level. It keeps no score and leaves
+// the program state alone.
 class license_explanation_form_2 : public QWidget {
     Q_OBJECT
 public:

@@ -7,6 +7,8 @@
 
 #include "games/answer_code.h"
 #include "games/game_flow_rules.h"
+#include "games/plate_picture.h"
+#include "games/screen_text.h"
 #include "shell/form_controls.h"
 #include "shell/game_colours.h"
 #include "shell/number_forms.h"
@@ -14,12 +16,8 @@
 #include "shell/program_state.h"
 #include "shell/screen_geometry.h"
 #include "shell/screen_host.h"
-#include "shell/sound_cues.h"
 
 namespace {
-
-constexpr int start_image_left = 37;
-
 
 // Where the shown plate stands while a problem runs.
 const QPoint shown_plate_place(240, 25);
@@ -85,30 +83,21 @@ qsizetype character_count(const QString& text)
 } // namespace
 
 license_level_8::license_level_8(ScreenHost& host)
-    : GameScreen(host, start_image_left, time_trial_allowance(host.state().current_level),
-                 MenuScreen::rearrange)
+    : GameScreen(host, {.menu_screen = MenuScreen::rearrange,
+                        .wrong_answer_revealed = true})
 {
     setObjectName("license_level_8");
-    level_ = state().current_level;
 
     build_plates();
     build_answer_controls();
     build_texts();
+    use_hint(formula_label_, true);
 
-    // The load, in its order (the shared part ran in GameScreen's constructor:
-    // no problem yet, an empty total, the Time Trial allowance, the greeting,
-    // the start button's pressed look and the board's place; the buttons
-    // took the hand pointer when they were made).
-    centre_screen(this);
-    ProgramState& s = state();
-    if (s.combat_game)
-        s.set_game_kind(GameKind::ten_problem);
-    mark_menus();
-    correct_image_->move(banner_place);
-    incorrect_image_->move(banner_place);
-
-    // The game-over board comes up in front of everything the answers show.
-    chalk_board_->raise();
+    // The shared part of the load ran in GameScreen's constructor: no problem
+    // yet, an empty total, the Time Trial allowance, the greeting, the start
+    // button's pressed look and the board's place; the buttons took the hand
+    // pointer when they were made.
+    finish_load(banner_place, banner_place);
 }
 
 void license_level_8::build_plates()
@@ -117,7 +106,7 @@ void license_level_8::build_plates()
     // plate, where the reveal shows it.
     const QPoint plate_place[] = {{twips(3570), twips(375)}, {twips(3555), twips(3720)}};
     for (int k = 0; k < 2; ++k)
-        plate_picture_[k] = add_plate(k, plate_place[k], plate_number_label_[2 * k], plate_number_label_[2 * k + 1]);
+        plate_picture_[k] = add_plate(client(), k, plate_place[k], plate_number_label_[2 * k], plate_number_label_[2 * k + 1]);
 }
 
 void license_level_8::build_answer_controls()
@@ -197,23 +186,21 @@ void license_level_8::hide_answer_displays()
     plate_picture_[0]->move(shown_plate_place);
     input_text_one_->setReadOnly(false);
     input_text_two_->setReadOnly(false);
-    for (QWidget* display :
-         std::initializer_list<QWidget*>{correct_image_, incorrect_image_, correct_plate_label_,
-                                         plate_picture_[1], no_solution_command_,
-                                         correct_answer_explanation_one_,
-                                         correct_answer_explanation_two_})
+    for (QWidget* display : std::initializer_list<QWidget*>{correct_plate_label_, plate_picture_[1],
+                                                           no_solution_command_,
+                                                           correct_answer_explanation_one_,
+                                                           correct_answer_explanation_two_})
         display->hide();
-    reveal_ticks_ = 0;
 }
 
 void license_level_8::draw_before_reseed()
 {
-    no_solution_problem_ = draw_rearrange_no_solution(platform().random, level_);
+    no_solution_problem_ = draw_rearrange_no_solution(platform().random, level());
 }
 
 void license_level_8::make_problem()
 {
-    problem_ = make_rearrange_problem(platform().random, level_, no_solution_problem_);
+    problem_ = make_rearrange_problem(platform().random, level(), no_solution_problem_);
     const int numbers[] = {problem_.shown.first, problem_.shown.second, problem_.revealed.first,
                            problem_.revealed.second};
     for (int i = 0; i < 4; ++i)
@@ -229,9 +216,9 @@ void license_level_8::show_problem()
     plate_picture_[0]->setCursor(Qt::ForbiddenCursor);
     ok_command_->show();
     reset_command_->show();
-    set_caption(instruction_label_, rearrange_instruction(level_));
+    set_caption(instruction_label_, rearrange_instruction(level()));
     instruction_label_->show();
-    no_solution_command_->setVisible(rearrange_level_has_no_solution_button(level_));
+    no_solution_command_->setVisible(rearrange_level_has_no_solution_button(level()));
     input_plate_picture_->show();
     for (QLineEdit* box : {input_text_one_, input_text_two_}) {
         box->setEnabled(true);
@@ -269,18 +256,6 @@ void license_level_8::reset_boxes()
     input_text_one_->setFocus();
 }
 
-// --- The hint ------------------------------------------------------------------------
-
-void license_level_8::hint_check(double elapsed)
-{
-    show_hint_when_due(formula_label_, elapsed);
-}
-
-bool license_level_8::hint_holds_bonus_at_zero() const
-{
-    return !formula_label_->isHidden() && !start_button_up();
-}
-
 // --- Answering ------------------------------------------------------------------------
 
 // The first steps of both answers: nothing more can be typed or pressed.
@@ -308,7 +283,7 @@ void license_level_8::answer_ok()
     if (ok_answer_is_right(input_text_one_->text().toStdString(),
                            input_text_two_->text().toStdString(), problem_.solution_codes,
                            no_solution_problem_))
-        show_right_answer();
+        answer_right();
     else
         charge_wrong_answer();
 }
@@ -319,51 +294,26 @@ void license_level_8::answer_no_solution()
         return;
     stop_answering();
     if (no_solution_problem_)
-        show_right_answer();
+        answer_right();
     else
         charge_wrong_answer();
 }
 
-void license_level_8::show_right_answer()
-{
-    correct_image_->show();
-    correct_image_->raise();
-    // The right answer's fanfare plays even with the sound off.
-    play_right_answer_sound(platform().sound);
-    answer_pending_ = false;
-    show_total_score();
-    show_start_button(StartCaption::next_problem);
-}
-
 void license_level_8::charge_wrong_answer()
 {
-    incorrect_image_->show();
-    incorrect_image_->raise();
     input_text_one_->setEnabled(false);
     input_text_two_->setEnabled(false);
-    charge_wrong_answer_points(-wrong_answer_penalty(level_));
-    show_wrong_answer_status();
-    take_penalty_now();
+    answer_wrong();
+    // On this screen the average follows the penalty at once.
     show_average_score();
-    answer_pending_ = true;
-    host().play_when_sound_on(SoundCue::wrong_answer);
 }
 
-// --- Timer2: the reveal ---------------------------------------------------------------
+// --- The reveal, at the wrong banner's end -------------------------------------------
 
-bool license_level_8::timer2_screen_steps()
-{
-    if (!wrong_banner_up() || !wrong_banner_ends())
-        return true;
-    reveal_correct_plate();
-    if (game_end_test())
-        end_game();
-    return true;
-}
-
-// The last working rearrangement on its plate with its formulas (two on
-// levels 10 and 11), or "There is no solution." without a plate.
-void license_level_8::reveal_correct_plate()
+// reveal_correct_plate: the last working rearrangement on its plate with its
+// formulas (two on levels 10 and 11), or "There is no solution." without a
+// plate; then the problem closes.
+void license_level_8::wrong_banner_ended()
 {
     if (no_solution_problem_) {
         set_caption(correct_answer_explanation_one_, no_solution_text);
@@ -373,7 +323,7 @@ void license_level_8::reveal_correct_plate()
         plate_picture_[1]->show();
         set_caption(correct_answer_explanation_one_, problem_.solution_formula_one);
         correct_answer_explanation_one_->show();
-        if (rearrange_level_wants_two_matches(level_)) {
+        if (rearrange_level_wants_two_matches(level())) {
             set_caption(correct_answer_explanation_two_, problem_.solution_formula_two);
             correct_answer_explanation_two_->show();
         }

@@ -8,11 +8,13 @@
 class QLineEdit;
 class QPushButton;
 
-// Levels 8 to 11: one plate made of the digits 1 to 9 that does not match
-// (8, 9) or matches once (10, 11). The player rearranges its four digits into
-// two new numbers that match (8, 9) or match in two or more ways (10, 11),
-// types them into the two boxes of the answer plate and presses "OK"; levels
-// 9 and 11 also offer "No Solution", the answer to one problem in five.
+// The rearrange screen, levels 8 to 11.
+//
+// One plate made of the digits 1 to 9 that does not match (8, 9) or matches
+// once (10, 11). The player rearranges its four digits into two new numbers
+// that match (8, 9) or match in two or more ways (10, 11), types them into
+// the two boxes of the answer plate and presses "OK"; levels 9 and 11 also
+// offer "No Solution", the answer to one problem in five.
 //
 // A right answer is credited by the next Timer1 tick. A wrong one costs 20 at
 // once, and on the 21st Timer2 tick after it the last working rearrangement
@@ -33,9 +35,7 @@ protected:
     void draw_before_reseed() override;
     void make_problem() override;
     void show_problem() override;
-    void hint_check(double elapsed) override;
-    bool hint_holds_bonus_at_zero() const override;
-    bool timer2_screen_steps() override;
+    void wrong_banner_ended() override;
 
 private:
     void build_plates();
@@ -51,9 +51,7 @@ private:
     void answer_ok();
     void answer_no_solution();
     void stop_answering();
-    void show_right_answer();
     void charge_wrong_answer();
-    void reveal_correct_plate();
 
     // plate_picture(0) is the shown plate, plate_picture(1) the reveal's.
     std::array<QLabel*, 2> plate_picture_{};
@@ -71,7 +69,6 @@ private:
     QLabel* formula_label_ = nullptr;
     QLabel* instruction_label_ = nullptr;
 
-    int level_ = 8;
     bool no_solution_problem_ = false;
     RearrangeProblem problem_;
     // "OK" and "No Solution" take one answer per problem.

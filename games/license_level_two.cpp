@@ -6,20 +6,20 @@
 
 #include "assets/pictures.h"
 #include "games/game_flow_rules.h"
+#include "games/plate_picture.h"
+#include "games/screen_text.h"
 #include "games/matching_rules_text.h"
 #include "games/plate_problems.h"
 #include "shell/form_controls.h"
 #include "shell/game_colours.h"
 #include "shell/number_forms.h"
 #include "shell/platform.h"
-#include "shell/program_state.h"
-#include "shell/screen_geometry.h"
-#include "shell/screen_host.h"
-#include "shell/sound_cues.h"
 
 namespace {
 
 enum MatchButton { match_button = 0, no_match_button = 1 };
+
+const QPoint banner_place(196, 164);
 
 QLabel* make_text_label(QWidget* parent, const QString& name, const QFont& font,
                         const QColor& colour, QRect place)
@@ -32,23 +32,18 @@ QLabel* make_text_label(QWidget* parent, const QString& name, const QFont& font,
 
 } // namespace
 
-license_level_two::license_level_two(ScreenHost& host) : GameScreen(host, 37, time_trial_allowance(1), MenuScreen::level_one)
+license_level_two::license_level_two(ScreenHost& host)
+    : GameScreen(host, {.menu_screen = MenuScreen::level_one})
 {
     setObjectName("license_level_two");
     QWidget* area = client();
 
-    plate_picture_ = add_picture(area, "plate_picture(0)", "license_plate", {237, 18, 158, 79});
-    plate_picture_->hide();
-    const QFont plate_font = layout_font("Arial", 26.25, true);
-    const int plate_number_left[] = {26, 101};
-    const int plate_number_top[] = {19, 19};
-    for (int i = 0; i < 2; ++i) {
-        const QString name = QStringLiteral("plate_number_label(%1)").arg(i);
-        QLabel* label = make_text_label(plate_picture_, name, plate_font, colours::yellow,
-                                        {plate_number_left[i], plate_number_top[i], 42, 32});
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        plate_number_label_[i] = label;
-    }
+    plate_picture_ = add_plate(area, 0, {237, 18}, plate_number_label_[0], plate_number_label_[1]);
+    // This plate was drawn with its numbers at the top of their places, the
+    // second a pixel further right than on the other screens' plates.
+    for (QLabel* number : plate_number_label_)
+        number->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    plate_number_label_[1]->move(101, 19);
 
     const QFont button_font = layout_font("Arial", 14.25, true);
     const char* const button_captions[] = {"Match", " No Match"};
@@ -87,27 +82,16 @@ license_level_two::license_level_two(ScreenHost& host) : GameScreen(host, 37, ti
         correct_answer_explanation_[i]->hide();
     }
 
-    // The load, in its order (the shared part ran in GameScreen's constructor).
+    // The load (the shared part ran in GameScreen's constructor).
     instructions_textbox_->move(115, 173);
-    centre_screen(this);
-    ProgramState& s = state();
-    if (s.combat_game)
-        s.set_game_kind(GameKind::ten_problem);
-    mark_menus();
-    correct_image_->move(196, 164);
-    incorrect_image_->move(196, 164);
     plate_picture_->setCursor(hand_pointer());
     for (QPushButton* button : match_command_)
         button->setCursor(hand_pointer());
-
-    // The game-over board comes up in front of the plate's answer displays.
-    chalk_board_->raise();
+    finish_load(banner_place, banner_place);
 }
 
 void license_level_two::hide_answer_displays()
 {
-    correct_image_->hide();
-    incorrect_image_->hide();
     explain_incorrect_answer_label_->hide();
     for (QLabel* label : correct_answer_explanation_)
         label->hide();
@@ -121,7 +105,7 @@ void license_level_two::make_problem()
     match_count_ = problem.matches.match_count;
     match_formulas_ = std::move(problem.matches.match_formulas);
     for (int i = 0; i < 2; ++i)
-        plate_number_label_[i]->setText(QString::fromStdString(plain_number(plate_numbers_[i])));
+        set_caption(plate_number_label_[i], plain_number(plate_numbers_[i]));
 
     plate_picture_->show();
     // The first three formulas show under the plate once an answer asks for them.
@@ -156,30 +140,19 @@ void license_level_two::answer(int index)
     for (QPushButton* button : match_command_)
         button->setEnabled(false);
     instructions_textbox_->hide();
-    show_start_button(StartCaption::next_problem);
 
     const bool said_match = index == match_button;
     if (said_match == plate_has_match_) {
-        // The right answer's fanfare plays even with the sound off.
-        play_right_answer_sound(platform().sound);
         match_command_[said_match ? no_match_button : match_button]->hide();
         if (said_match)
             show_explanations();
-        answer_pending_ = false;
-        correct_image_->show();
-        show_total_score();
+        answer_right();
         return;
     }
 
     for (QPushButton* button : match_command_)
         button->hide();
-    charge_wrong_answer_points(-wrong_answer_penalty(1));
-    show_wrong_answer_status();
-    show_total_score();
-    // answer_pending stays set: the shown "Next Problem" lets the next tick
-    // credit the penalty.
-    host().play_when_sound_on(SoundCue::wrong_answer);
-    incorrect_image_->show();
+    answer_wrong();
     if (!said_match && plate_has_match_) {
         explain_incorrect_answer_label_->setText("There is a match.");
         show_explanations();

@@ -9,10 +9,12 @@
 class QTextEdit;
 class QPushButton;
 
-// Level 1: one plate, and the player says "Match" or " No Match". Plays a Ten
-// Problem Game or a Time Trial of 60 seconds; a pending Combat becomes a Ten
-// Problem Game here. A wrong answer costs 50 points, credited by the next
-// tick like a right one, and its explanation shows at once.
+// The level-1 screen.
+//
+// One plate, and the player says "Match" or " No Match". Plays a Ten Problem
+// Game or a Time Trial of 60 seconds; a pending Combat becomes a Ten Problem
+// Game here. A wrong answer costs 50 points, credited by the next tick like a
+// right one, and its explanation shows at once.
 class license_level_two : public GameScreen {
     Q_OBJECT
 public:

@@ -295,8 +295,10 @@ TEST_F(FourPlateGame, RightPlateStandsAloneWithItsFormulas)
     for (int k = 0; k < 4; ++k)
         EXPECT_FALSE(screen->plate_answerable(k));
     EXPECT_EQ(doubles.sound.count(SoundCue::right_answer), 1);
-    // The total comes into view with the game's first right answer.
+    // The total comes into view with the game's first right answer, as it
+    // stands: empty until the tick credits the answer.
     EXPECT_TRUE(shown("total_game_score_label"));
+    EXPECT_EQ(text("total_game_score_label"), "");
     tick(0.05);
     EXPECT_EQ(screen->total_score(), 127);
     EXPECT_EQ(text("total_game_score_label"), "Total Score  127");

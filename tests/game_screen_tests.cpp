@@ -72,6 +72,16 @@ protected:
         tick(credit_at < 0 ? 0.05 : credit_at - answer_at);
     }
 
+    // Ten wrong answers, the tenth not yet credited by a tick.
+    void answer_ten_wrongly_leaving_the_last_uncredited()
+    {
+        for (int i = 0; i < 9; ++i)
+            play(23, 18, false, match);
+        script_plate(23, 18, false);
+        click_start();
+        click_answer(match);
+    }
+
     license_level_two* screen = nullptr;
 };
 
@@ -420,11 +430,7 @@ TEST_F(Level1Game, TenWrongAnswersRecordMinus500)
 TEST_F(Level1Game, QuickClickAfterTheTenthAnswerEndsTheGame)
 {
     open();
-    for (int i = 0; i < 9; ++i)
-        play(23, 18, false, match);
-    script_plate(23, 18, false);
-    click_start();
-    click_answer(match);
+    answer_ten_wrongly_leaving_the_last_uncredited();
     click_start();
     EXPECT_TRUE(screen->game_over());
     EXPECT_EQ(screen->problem_number(), 10);
@@ -687,6 +693,22 @@ INSTANTIATE_TEST_SUITE_P(Places, StartTile,
                                            TilePress{"on_the_backdrop_corner", {100, 80}},
                                            TilePress{"on_the_image", {58, 61}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A double click on the button is one click: its second press must not take a
+// game just ended by the first past its board to the score summary.
+TEST_F(Level1Game, DoubleClickOnTheStartButtonCountsOnce)
+{
+    open();
+    answer_ten_wrongly_leaving_the_last_uncredited();
+    QLabel* start = label("start_image");
+    QTest::mouseClick(start, Qt::LeftButton); // credits the tenth answer: the game ends
+    ASSERT_EQ(text("start_label"), "show scores");
+    QTest::mouseDClick(start, Qt::LeftButton);
+    QTest::mouseRelease(start, Qt::LeftButton);
+    EXPECT_EQ(shell().current_screen(), screen);
+    EXPECT_TRUE(shown("chalk_board"));
+    EXPECT_EQ(text("start_label"), "show scores");
+}
 
 // --- Quit family ---------------------------------------------------------------------------------
 
