@@ -27,7 +27,7 @@ inline constexpr Qt::WindowFlags fixed_window_flags = Qt::Window | Qt::Customize
 // A place designed in twips (left, top, width, height), in pixels.
 QRect twips_rect(int left, int top, int width, int height);
 
-// Points, unlike GameScreen::layout_font's pixels: form texts follow the desktop's dpi.
+// Points, unlike layout_font's pixels (games/screen_text.h): form texts follow the desktop's dpi.
 QFont form_font(const QString& family, double points, bool bold = false, bool italic = false);
 
 // Gives a window a plain background colour of its own.
