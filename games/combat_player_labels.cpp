@@ -125,11 +125,10 @@ void CombatPlayerLabels::hide_borders()
 
 void CombatPlayerLabels::hide_all()
 {
-    for (Player player : {Player::q, Player::p}) {
-        show_name_and_score(player, false);
+    hide_names_and_scores();
+    hide_borders();
+    for (Player player : {Player::q, Player::p})
         hide_instructions(player);
-        hide_border(player);
-    }
 }
 
 void CombatPlayerLabels::show_eligible(Player player, bool eligible)

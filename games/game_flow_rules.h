@@ -61,4 +61,8 @@ inline constexpr const char* opening_time_bonus_caption = "Time Bonus 25";
 // After a wrong answer the bonus is gone for the rest of the problem.
 inline constexpr const char* lost_time_bonus_caption = "Time Bonus 0";
 
+// The reveal, or a right "No Solution", of a problem that has no answer
+// (the four-plate and rearrange screens).
+inline constexpr const char* no_solution_caption = "There is no solution.";
+
 std::string well_done_caption(const std::string& first_name);

@@ -261,7 +261,6 @@ void GameScreen::pose_problem()
     }
     problem_or_time_left_label_->show();
 
-    correct_image_->hide();
     hide_start_button();
     if (!combat())
         set_auto_caption(time_bonus_, opening_time_bonus_caption);

@@ -24,16 +24,13 @@ namespace {
 // From the 11th tick of the right banner the Combat player labels go.
 constexpr int player_labels_tick = 11;
 
-
 const QPoint no_solution_place(253, 226);
 
 constexpr int correct_banner_top = 215;
 constexpr int combat_correct_banner_top = 300;
 constexpr int banner_left = 196;
 
-const char* const no_solution_text = "There is no solution.";
 const char* const next_problem_request = "Please click on next problem button.";
-
 
 } // namespace
 
@@ -270,7 +267,7 @@ void license::charge_wrong_answer(int plate)
 // across the window: the next problem's first formula is centred there too.
 void license::show_no_solution_line()
 {
-    set_caption(correct_answer_explanation_[0], no_solution_text);
+    set_caption(correct_answer_explanation_[0], no_solution_caption);
     correct_answer_explanation_[0]->show();
 }
 
@@ -340,7 +337,7 @@ bool license::timer2_screen_steps()
     // carries the average score and is left alone. While a steal is offered
     // the tick ends with its clock.
     const bool steal_running = combat_round_.steal_running();
-    if (steal_running || combat())
+    if (combat())
         show_clock(combat_round_.read_clocks(platform().clock.elapsed_seconds()));
     return !steal_running;
 }

@@ -23,7 +23,6 @@ namespace {
 const QPoint shown_plate_place(240, 25);
 const QPoint banner_place(196, 200);
 
-const char* const no_solution_text = "There is no solution.";
 
 // Lines that run across the whole window with their text centred. Clicks
 // pass through them to whatever lies beneath.
@@ -316,7 +315,7 @@ void license_level_8::charge_wrong_answer()
 void license_level_8::wrong_banner_ended()
 {
     if (no_solution_problem_) {
-        set_caption(correct_answer_explanation_one_, no_solution_text);
+        set_caption(correct_answer_explanation_one_, no_solution_caption);
         correct_answer_explanation_one_->show();
     } else {
         correct_plate_label_->show();

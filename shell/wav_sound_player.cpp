@@ -202,28 +202,26 @@ QUrl built_in_cue_source(SoundCue cue)
     return QUrl(QStringLiteral("qrc:/sounds/%1").arg(QLatin1String(cue_file_name(cue))));
 }
 
-QUrl cue_source(SoundCue cue, const QDir& working_directory)
+WavSoundPlayer::Cue WavSoundPlayer::find_cue(SoundCue cue, const QDir& working_directory)
 {
     const QString path = working_directory.absoluteFilePath(QLatin1String(cue_file_name(cue)));
-    if (load_cue(path))
-        return QUrl::fromLocalFile(path);
-    return built_in_cue_source(cue);
+    if (auto sound = load_cue(path))
+        return {QUrl::fromLocalFile(path), *std::move(sound)};
+    // The built-in copy is always there; were it not, the cue would beep.
+    const QUrl built_in = built_in_cue_source(cue);
+    return {built_in, load_cue(QLatin1Char(':') + built_in.path()).value_or(CueSound{})};
+}
+
+QUrl cue_source(SoundCue cue, const QDir& working_directory)
+{
+    return WavSoundPlayer::find_cue(cue, working_directory).source;
 }
 
 WavSoundPlayer::WavSoundPlayer(const QDir& working_directory, QObject* parent) : QObject(parent)
 {
     install_audio_warning_filter();
-    for (std::size_t i = 0; i < cues_.size(); ++i) {
-        const SoundCue cue = all_sound_cues[i];
-        const QString path = working_directory.absoluteFilePath(QLatin1String(cue_file_name(cue)));
-        if (auto sound = load_cue(path)) {
-            cues_[i] = {QUrl::fromLocalFile(path), *std::move(sound)};
-        } else {
-            // The built-in copy is always there; were it not, the cue would beep.
-            const QUrl built_in = built_in_cue_source(cue);
-            cues_[i] = {built_in, load_cue(QLatin1Char(':') + built_in.path()).value_or(CueSound{})};
-        }
-    }
+    for (std::size_t i = 0; i < cues_.size(); ++i)
+        cues_[i] = find_cue(all_sound_cues[i], working_directory);
     // Connects to the sound server now, so the first cue is not late.
     QMediaDevices::defaultAudioOutput();
 }

@@ -54,11 +54,16 @@ public:
     // The source a cue plays from (after any fall back), for the tests.
     QUrl current_source(SoundCue cue) const;
 
-private:
+    // A cue and where it comes from: the working directory's file of the
+    // cue's name when it holds a .wav we can decode, otherwise the game's
+    // built-in copy.
     struct Cue {
         QUrl source;
         CueSound sound;
     };
+    static Cue find_cue(SoundCue cue, const QDir& working_directory);
+
+private:
 
     std::array<Cue, std::size(all_sound_cues)> cues_;
     QPointer<CueStream> sounding_;
