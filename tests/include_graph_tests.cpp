@@ -1,7 +1,10 @@
 // No include circle in the product: a class's header and source count as one
 // place, and no place may include, however indirectly, a place that includes
-// it back. Read from the source tree, so a new #include that closes a circle
-// fails here and not only in a reviewer's eye.
+// it back. The folders are floors as well: the program's top (app/) above the
+// screens (games/, scores/), above the shared shell and platform (shell/),
+// above the pictures and sounds (assets/); a folder includes only the floors
+// below it. Read from the source tree, so a new #include that closes a circle
+// or reaches upwards fails here and not only in a reviewer's eye.
 
 #include <gtest/gtest.h>
 
@@ -21,7 +24,7 @@ namespace fs = std::filesystem;
 
 using IncludeGraph = std::map<std::string, std::set<std::string>>;
 
-// "shell/shell.h" and "shell/shell.cpp" are both "shell/shell".
+// "app/shell.h" and "app/shell.cpp" are both "app/shell".
 std::string place_of(const std::string& path)
 {
     return fs::path(path).replace_extension().generic_string();
@@ -95,6 +98,33 @@ std::string find_circle(const IncludeGraph& graph)
     return {};
 }
 
+// "games/license" is on the floor of "games".
+std::string folder_of(const std::string& place)
+{
+    return place.substr(0, place.find('/'));
+}
+
+// Every include that goes from a folder to one not on a floor below it, as
+// "from -> to", given each folder's floor (higher includes lower).
+std::vector<std::string> includes_against_the_floors(const IncludeGraph& graph,
+                                                     const std::map<std::string, int>& floor_of)
+{
+    std::vector<std::string> wrong;
+    for (const auto& [place, edges] : graph) {
+        const std::string from = folder_of(place);
+        for (const std::string& included : edges) {
+            const std::string to = folder_of(included);
+            if (to != from && floor_of.at(to) >= floor_of.at(from))
+                wrong.push_back(place + " -> " + included);
+        }
+    }
+    return wrong;
+}
+
+// The product's floors, top first.
+const std::map<std::string, int> product_floors = {
+    {"app", 3}, {"games", 2}, {"scores", 2}, {"shell", 1}, {"assets", 0}};
+
 class SourceFolder : public ::testing::Test {
 protected:
     void SetUp() override
@@ -141,15 +171,47 @@ TEST_F(SourceFolder, IncludesThatOnlyGoOneWayMakeNoCircle)
     EXPECT_EQ(graph.at("b/screen"), (std::set<std::string>{"a/host"}));
 }
 
+TEST_F(SourceFolder, AFolderThatIncludesOneThatIncludesItIsAgainstTheFloors)
+{
+    // The shape the shell once had: the shell's folder held both the program's
+    // top, which opens the screens, and the menu bar the screens carry. No
+    // class circle, but the two folders include each other.
+    write("a/shell.cpp", "#include \"b/screen.h\"\n");
+    write("a/menu_bar.h", "#pragma once\n");
+    write("b/screen.h", "#pragma once\n#include \"a/menu_bar.h\"\n");
+
+    const IncludeGraph graph = read_include_graph(root, {"a", "b"});
+    EXPECT_EQ(find_circle(graph), "");
+    EXPECT_EQ(includes_against_the_floors(graph, {{"a", 1}, {"b", 0}}),
+              (std::vector<std::string>{"b/screen -> a/menu_bar"}));
+    EXPECT_EQ(includes_against_the_floors(graph, {{"a", 0}, {"b", 1}}),
+              (std::vector<std::string>{"a/shell -> b/screen"}));
+}
+
 TEST(ProductIncludes, HaveNoCircle)
 {
     const IncludeGraph graph =
-        read_include_graph(DIGITROAD_SOURCE_DIR, {"shell", "games", "scores", "assets"});
+        read_include_graph(DIGITROAD_SOURCE_DIR, {"app", "shell", "games", "scores", "assets"});
     // The walk found the tree: the shell opens the game screens.
-    ASSERT_TRUE(graph.count("shell/shell"));
-    ASSERT_TRUE(graph.at("shell/shell").count("games/license"));
+    ASSERT_TRUE(graph.count("app/shell"));
+    ASSERT_TRUE(graph.at("app/shell").count("games/license"));
 
     EXPECT_EQ(find_circle(graph), "");
+}
+
+TEST(ProductIncludes, ReachOnlyTheFloorsBelow)
+{
+    std::vector<std::string> folders;
+    for (const auto& [folder, floor] : product_floors)
+        folders.push_back(folder);
+    const IncludeGraph graph = read_include_graph(DIGITROAD_SOURCE_DIR, folders);
+    // Every product folder holds code, so a renamed one shows up here.
+    for (const std::string& folder : folders)
+        EXPECT_TRUE(std::any_of(graph.begin(), graph.end(),
+                                [&](const auto& entry) { return folder_of(entry.first) == folder; }))
+            << folder;
+
+    EXPECT_EQ(includes_against_the_floors(graph, product_floors), std::vector<std::string>{});
 }
 
 } // namespace

@@ -20,7 +20,7 @@
 #include "doubles/platform_doubles.h"
 #include "shell/game_history.h"
 #include "shell/program_state.h"
-#include "shell/shell.h"
+#include "app/shell.h"
 
 class ScreenTest : public ::testing::Test {
 protected:

@@ -3,7 +3,7 @@
 #include "shell/desktop_platform.h"
 #include "shell/game_fonts.h"
 #include "shell/program_state.h"
-#include "shell/shell.h"
+#include "app/shell.h"
 
 int main(int argc, char* argv[])
 {

@@ -1,4 +1,4 @@
-#include "shell/shell.h"
+#include "app/shell.h"
 
 #include <QApplication>
 #include <QCoreApplication>
