@@ -3,7 +3,8 @@
 // Start reading here for the game screens. Every game screen (level 1, the
 // four plates, the rearranged digits) runs one problem lifecycle:
 //
-//   start button -> problem posed -> player answers -> Timer1 tick credits it
+//   start button -> problem posed -> player answers -> problem closed (the
+//   next Timer1 tick, or the wrong banner's 21st Timer2 tick and the reveal)
 //   -> game_end_test -> next problem, or end_game: "Game Over " board,
 //   history record, "show scores" -> score summary
 //
@@ -16,9 +17,18 @@
 // reveal, Combat) and fills in the hooks: what a problem looks like, how it
 // is judged, what the reveal shows and, on the four-plate screen, Combat.
 //
-// A problem is credited by the first Timer1 tick after its answer, never by
-// the answer handler: answer_right and answer_wrong only show "Next Problem"
-// or leave the problem pending, and the tick does the arithmetic.
+// Where the points move. A right answer (answer_right) only shows "Next
+// Problem"; the first Timer1 tick after it adds 100 and the bonus that tick
+// computes (credit_answer), so the total changes up to 100 ms after the
+// click. On the level-1 screen a wrong answer goes the same way: answer_wrong
+// shows "Next Problem" and that tick adds the penalty. On the four-plate and
+// rearrange screens (ScreenRules::wrong_answer_revealed) answer_wrong takes
+// the penalty off the total at once and leaves the problem pending, so
+// Timer1 never credits it; the wrong banner's 21st Timer2 tick has the screen
+// reveal the answer, close_revealed_problem counts the problem's seconds and
+// shows "Next Problem", and Timer2 runs game_end_test. In Combat no total is
+// kept: CombatRound scores the players at the answer and when their clocks
+// run out, and the ticks only count the seconds and end the game.
 
 #include <QPoint>
 #include <QMainWindow>
@@ -48,8 +58,8 @@ public:
     // The handlers of the two timers, named Timer1 and Timer2 as the game
     // names them; public so that a test can tick with its own clock. Timer1
     // keeps the answer: the hint, the bonus, the Time Trial clock, the credit
-    // and the game's end. Timer2 keeps the banners: the reveal, Combat's
-    // clocks and the game-over board.
+    // and the game's end after it. Timer2 keeps the banners: the reveal and
+    // the game's end after it, Combat's clocks and the game-over board.
     void timer1_tick();
     void timer2_tick();
 
@@ -81,10 +91,10 @@ protected:
         // the game's first credit (the four-plate screen), instead of
         // writing the total into it.
         bool right_answer_shows_total_as_it_stands = false;
-        // A wrong answer's penalty comes off the total at once, and the wrong
-        // banner's 21st tick hands the problem to the screen's reveal. Without
-        // it the wrong answer shows "Next Problem" and the next tick credits
-        // the penalty like any answer.
+        // A wrong answer's penalty comes off the total at once (outside
+        // Combat), and the wrong banner's 21st tick hands the problem to the
+        // screen's reveal. Without it the wrong answer shows "Next Problem"
+        // and the next tick credits the penalty like any answer.
         bool wrong_answer_revealed = false;
     };
 

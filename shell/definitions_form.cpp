@@ -62,6 +62,8 @@ definitions_form::definitions_form(ScreenHost& host, QWidget* parent)
         auto* box = new QPlainTextEdit(this);
         box->setObjectName(QStringLiteral("explanation(%1)").arg(topic.number));
         box->setReadOnly(true);
+        // Tab moves on to "Print", as from the tutorial's rules box.
+        box->setTabChangesFocus(true);
         box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         box->setPlainText(text_for_box(topic.text));

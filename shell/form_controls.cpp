@@ -188,6 +188,10 @@ QLabel* add_hand_icon_image(QWidget* parent, const QRect& place)
 void set_rules_text(QTextEdit* box, const char* text)
 {
     box->setReadOnly(true);
+    // The box is read, never typed into: Tab moves on to the next control.
+    // Qt passes Tab on from a read-only box only by the way it is built;
+    // tabChangesFocus is what it promises.
+    box->setTabChangesFocus(true);
     // A narrow margin, as the rules were laid out for, keeps the whole text in view.
     box->document()->setDocumentMargin(2);
     // The box shows lines, not line ends: the final one would only add an

@@ -63,6 +63,7 @@ void on_click(QWidget* control, std::function<void()> handler);
 // A read-only box of rules text, written with CR LF line ends, shown whole
 // in the box it was laid out for: narrow margins, lines as close as the
 // font's own spacing, no line below the last one and no sideways scrolling.
+// Tab leaves it for the next control.
 void set_rules_text(QTextEdit* box, const char* text);
 
 // Every key pressed or released anywhere in the program, offered to the

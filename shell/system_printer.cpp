@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFont>
 #include <QFontMetrics>
+#include <QMarginsF>
+#include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
@@ -19,6 +21,10 @@ namespace {
 
 const char* const no_printer_message = "No printer is installed. Add a printer to your system to print help topics.";
 
+// Ordinary margins all round, as a typed page has them, well clear of any
+// printer's unprintable edge.
+constexpr double page_margin_mm = 25.0;
+
 // Lays the topic out on the pages of a PDF file: the title, an empty line,
 // then the lines, starting a new page when one is full. `where` names the
 // printout in a message.
@@ -31,6 +37,8 @@ PrintResult write_pdf(const QString& file, const QPageSize& page_size, const std
     printer.setOutputFileName(file);
     if (page_size.isValid())
         printer.setPageSize(page_size);
+    printer.setPageMargins(QMarginsF(page_margin_mm, page_margin_mm, page_margin_mm, page_margin_mm),
+                           QPageLayout::Millimeter);
 
     QPainter painter;
     if (!painter.begin(&printer))

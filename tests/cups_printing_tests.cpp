@@ -288,6 +288,11 @@ TEST_F(CupsPrinting, AcceptingQueuePrintsTheTopicWithoutAMessage)
     EXPECT_EQ(printed[1], "");
     EXPECT_EQ(printed[2], "");
     EXPECT_EQ(printed[3], text[1]);
+    // On the queue's own paper, with the same ordinary margins as any printout.
+    const std::vector<PdfPageText> pages = pdf_text_places(cups->job_file(job->id));
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_NEAR(pages[0].text.left(), 25 * points_per_mm, points_per_mm);
+    EXPECT_NEAR(pages[0].text.top(), 25 * points_per_mm, points_per_mm);
 }
 
 struct RefusedCase {

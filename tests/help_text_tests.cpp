@@ -576,21 +576,44 @@ TEST(HelpTopicRules, RanksAreTheTenProblemLadders)
     EXPECT_EQ(table.row(RankTable::rank_count - 1).name, "ZENITHAR");
 }
 
+// The explanation of two or more matches names the levels that ask for them
+// where it opens, and sends the player there for more examples.
 TEST(HelpTopicRules, TwoOrMoreMatchesAreAskedOnTheLevelsThatAskForThem)
 {
-    const std::string text = text_of(2);
-    const std::string opening = text.substr(0, text.find("\r\n"));
-    std::vector<int> named;
-    const std::regex levels(levels_pattern);
-    for (std::sregex_iterator it(opening.begin(), opening.end(), levels), end; it != end; ++it)
-        for (int level : level_list((*it)[1]))
-            named.push_back(level);
-    std::ranges::sort(named);
     std::vector<int> asking;
     for (int level = 1; level <= 11; ++level)
         if (level_wants_two_matches(level) || rearrange_level_wants_two_matches(level))
             asking.push_back(level);
-    EXPECT_EQ(named, asking);
+    const std::string text = text_of(2);
+    const std::vector<std::string> more_examples = sentences_with(text, "For more examples");
+    ASSERT_EQ(more_examples.size(), 1u);
+    const std::regex levels(levels_pattern);
+    for (const std::string& words : {text.substr(0, text.find("\r\n")), more_examples[0]}) {
+        std::vector<int> named;
+        for (std::sregex_iterator it(words.begin(), words.end(), levels), end; it != end; ++it)
+            for (int level : level_list((*it)[1]))
+                named.push_back(level);
+        std::ranges::sort(named);
+        EXPECT_EQ(named, asking) << words;
+    }
+}
+
+// Regression: the general description once said that choosing a level starts
+// a new game at once; the screen that opens waits for its start button.
+TEST(HelpTopicRules, AChoiceInTheMenusLeavesTheGameToTheStartButton)
+{
+    const std::regex choosing(R"(\b[Cc]hoos(?:e|ing)\b)");
+    const std::regex a_game_starts(R"(\b(?:starts?|begins?)\b)");
+    int telling = 0;
+    for (const HelpTopic& topic : help_topics()) {
+        for (const std::string& sentence : split(std::string(topic.text), std::regex(R"(\.(?: |\r\n|$))"))) {
+            if (!std::regex_search(sentence, choosing) || !std::regex_search(sentence, a_game_starts))
+                continue;
+            ++telling;
+            EXPECT_THAT(sentence, ::testing::HasSubstr("the start button")) << "topic " << topic.number;
+        }
+    }
+    EXPECT_GE(telling, 3) << "the levels and the Level and Options menus of the general description";
 }
 
 TEST(HelpTopicRules, NoSolutionButtonIsDescribedOnItsLevelsOnly)

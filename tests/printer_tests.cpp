@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/help_text.h"
+#include "shell/help_topics.h"
 #include "shell/system_printer.h"
 #include "support/pdf_text.h"
 
@@ -55,6 +57,41 @@ TEST_F(PrinterTest, LongTopicContinuesOnNewPages)
     for (const std::string& line : text)
         expected.push_back(line);
     EXPECT_EQ(printed, expected);
+}
+
+// The printed page keeps ordinary margins of 25 mm: the text begins that far
+// in from the page's left and top edges and stays as far from its right and
+// bottom ones, and a full page is printed down to its bottom margin. Catches
+// the 10-point margins the page once had.
+TEST_F(PrinterTest, TopicKeepsOrdinaryMarginsOnEveryPage)
+{
+    const HelpTopic* topic = find_help_topic(16); // the longest, over several pages
+    ASSERT_NE(topic, nullptr);
+    SystemPrinter printer(pdf_);
+    ASSERT_EQ(printer.print_document(std::string(topic->title), printed_help_lines(topic->text)).outcome,
+              PrintOutcome::printed);
+
+    const std::vector<PdfPageText> pages = pdf_text_places(pdf_);
+    ASSERT_GE(pages.size(), 2u);
+    const double margin = 25 * points_per_mm;
+    // A letter's side bearing, the font's ascent above the tallest letter.
+    const double slack = points_per_mm;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        SCOPED_TRACE("page " + std::to_string(i + 1));
+        const PdfPageText& page = pages[i];
+        ASSERT_FALSE(page.text.isNull());
+        EXPECT_NEAR(page.text.left(), margin, slack);
+        // The title heads the first page; a later one may open with the
+        // empty line between two paragraphs.
+        EXPECT_GE(page.text.top(), margin - slack);
+        EXPECT_LE(page.text.top(), margin + (i == 0 ? 0 : page.line_height) + slack);
+        EXPECT_LE(page.text.right(), page.page.width() - margin);
+        EXPECT_LE(page.text.bottom(), page.page.height() - margin);
+        if (i + 1 < pages.size()) {
+            EXPECT_GT(page.text.bottom(), page.page.height() - margin - 2 * page.line_height)
+                << "a full page ends at its bottom margin";
+        }
+    }
 }
 
 TEST_F(PrinterTest, OutputThatCannotStartIsAFailureNotAPrintout)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -700,6 +701,72 @@ TEST_F(ShellScreens, TutorialPlayAtLevelOneOpensTheLevelOneScreen)
 
     EXPECT_EQ(screen_name(), "license_level_two");
 }
+
+// ---- Tab through the game's multi-line text boxes
+
+enum class BoxWindow { tutorial, help_viewer, level_one_screen };
+
+struct TabCase {
+    const char* name;
+    BoxWindow window;
+    const char* box;
+    const char* next;     // where Tab goes from the box
+    const char* previous; // where Shift+Tab goes
+};
+void PrintTo(const TabCase& c, std::ostream* os) { *os << c.name; }
+
+class TabFromTextBox : public ShellScreens, public ::testing::WithParamInterface<TabCase> {
+protected:
+    QWidget* open_window()
+    {
+        switch (GetParam().window) {
+        case BoxWindow::tutorial: return open_tutorial();
+        case BoxWindow::help_viewer:
+            shell().show_help_topic(16);
+            return shell().help_viewer();
+        case BoxWindow::level_one_screen: {
+            state.current_level = 1;
+            shell().open_screen_for_level();
+            QWidget* screen = shell().current_screen();
+            // 23 and 18, a plate without a match: the rules box shows with the problem.
+            doubles.random.script({value_for(23), 0.25, value_for(18)});
+            QTest::mouseClick(control<QLabel>(screen, "start_image"), Qt::LeftButton);
+            return screen;
+        }
+        }
+        return nullptr;
+    }
+};
+
+// A box the player only reads hands Tab on: it moves to the next control,
+// as Shift+Tab moves back, and never goes into the text.
+TEST_P(TabFromTextBox, MovesOnToTheNextControlAndShiftTabGoesBack)
+{
+    QWidget* window = open_window();
+    ASSERT_NE(window, nullptr);
+    auto* box = control<QAbstractScrollArea>(window, GetParam().box);
+    ASSERT_TRUE(box && box->isVisible());
+    const QString text = box->property("plainText").toString();
+
+    box->setFocus();
+    ASSERT_EQ(window->focusWidget(), box);
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_EQ(window->focusWidget(), control<QWidget>(window, GetParam().next));
+
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(window->focusWidget(), control<QWidget>(window, GetParam().previous));
+    EXPECT_EQ(box->property("plainText").toString(), text) << "no tab went into the text";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, TabFromTextBox,
+    ::testing::Values(
+        TabCase{"tutorial_rules", BoxWindow::tutorial, "instructions_textbox", "play_command", "example_command_2"},
+        TabCase{"help_text", BoxWindow::help_viewer, "explanation(16)", "Command2", "ok_button"},
+        TabCase{"level_one_rules", BoxWindow::level_one_screen, "instructions_textbox", "match_command(0)",
+                "match_command(1)"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The hand-over every screen makes
 
