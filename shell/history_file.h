@@ -26,7 +26,12 @@ long write_to_file(int fd, const char* data, std::size_t size);
 // half of it. A last line left without its line end (a copy of the game
 // killed while writing) is closed off first so that it reads as a damaged
 // line: whatever part of a record it holds, it can never read as a game, and
-// the new record stands on a line of its own. A write that fails part way is
-// taken back: the file is left as it was.
+// the new record stands on a line of its own. A copy that went on without
+// the lock can still leave such a part after that look and before the write;
+// the record, glued behind it, is then spoiled so the line never reads, and
+// written again, at most a few times before the append gives up. Success
+// means the record reads back once. A write that fails part way is taken
+// back: the file is left as it was. A file that may be written but not read
+// gets the record without either look.
 HistoryResult append_record_to_file(const std::string& path, const GameRecord& record,
                                     const HistoryWrite& write = write_to_file);

@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -32,17 +34,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A record as a reading hands it over, kept.
+GameRecord owned(const GameRecordView& r)
+{
+    return {std::string(r.name), std::string(r.date), r.level, r.time_trial, r.score, r.hint_delay};
+}
+
 // Every record of the file, read to its end.
 std::vector<GameRecord> scan_records(const std::string& path = game_history_file, const HistoryReading& reading = {})
 {
     std::vector<GameRecord> records;
     const HistoryResult result = scan_game_history(
-        path,
-        [&](const GameRecordView& r) {
-            records.push_back({std::string(r.name), std::string(r.date), r.level, r.time_trial, r.score,
-                               r.hint_delay});
-        },
-        reading);
+        path, [&](const GameRecordView& r) { records.push_back(owned(r)); }, reading);
     EXPECT_TRUE(result.ok()) << result.error;
     return records;
 }
@@ -534,6 +537,9 @@ TEST_F(HistoryFolder, RecordCutAfterAnyByteNeverReadsAsAGame)
         EXPECT_TRUE(file.ends_with(format_game_record(next))) << file;
         if (whole) {
             EXPECT_EQ(file, good_line + line + format_game_record(next)) << "a whole line gets no more than its LF";
+        } else {
+            EXPECT_EQ(file, good_line + tail + "#CUT#\r\n" + format_game_record(next))
+                << "the cut line closed off, and the record after it written once";
         }
     }
 }
@@ -915,6 +921,320 @@ INSTANTIATE_TEST_SUITE_P(
                       FullDiskCase{"AfterALineLeftWithoutItsEnd", good_line + cut_line,
                                    record("Bo", 5, 4, false, 1000)}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// ---------------------------------------------------------------- a part record in front of the append
+
+// Five games already in the file, and the record appended after them.
+std::string five_games()
+{
+    std::string contents;
+    for (int score = 1; score <= 5; ++score)
+        contents += format_game_record(record("Ann", std::int16_t(score)));
+    return contents;
+}
+
+std::vector<GameRecord> five_games_and(const std::vector<GameRecord>& more)
+{
+    std::vector<GameRecord> records;
+    for (int score = 1; score <= 5; ++score)
+        records.push_back(record("Ann", std::int16_t(score)));
+    records.insert(records.end(), more.begin(), more.end());
+    return records;
+}
+
+const GameRecord appended = record("Cy", 700, 2, true, 5);
+
+// Puts bytes at the file's end as another copy of the game does that writes
+// without the lock.
+void append_bytes(const std::string& bytes)
+{
+    const int fd = ::open(game_history_file, O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    ::close(fd);
+}
+
+// The records of the file read one line at a time by parse_game_record, the
+// reading that the quick reader must agree with.
+std::vector<GameRecord> parse_line_by_line(const std::string& contents)
+{
+    std::vector<GameRecord> records;
+    std::string scratch;
+    std::size_t start = 0;
+    for (std::size_t end; (end = contents.find_first_of("\r\n", start)) != std::string::npos;) {
+        GameRecordView view;
+        if (parse_game_record(std::string_view(contents).substr(start, end - start), view, scratch))
+            records.push_back(owned(view));
+        start = end + 1;
+        if (contents[end] == '\r' && start < contents.size() && contents[start] == '\n')
+            ++start;
+    }
+    return records;
+}
+
+// The append's writes, with another copy's part record put at the file's end
+// before the first of them (once the append has looked at the last byte), as
+// by a copy that went on without the lock and was killed inside its write;
+// then the writes go to later, or to every_time's part record again each.
+class PartRecordInFront {
+public:
+    explicit PartRecordInFront(std::string part, HistoryWrite later = write_to_file, bool every_time = false)
+        : part_(std::move(part)), later_(std::move(later)), every_time_(every_time)
+    {
+    }
+    long operator()(int fd, const char* data, std::size_t size)
+    {
+        ++*writes_;
+        if (*writes_ > 1 && !every_time_)
+            return later_(fd, data, size);
+        append_bytes(part_);
+        return write_to_file(fd, data, size);
+    }
+    int writes() const { return *writes_; }
+
+private:
+    std::string part_;
+    HistoryWrite later_;
+    bool every_time_;
+    std::shared_ptr<int> writes_ = std::make_shared<int>(0);
+};
+
+struct PartCase {
+    const char* label;
+    GameRecord other; // the record of the copy that was killed
+};
+
+void PrintTo(const PartCase& c, std::ostream* out) { *out << c.label; }
+
+class PartInFrontTest : public HistoryFolder, public ::testing::WithParamInterface<PartCase> {};
+
+// Catches an append that reports success while its record stands glued behind
+// another copy's part record, on a line that never reads (5 of 6 games read
+// back); and one that lets the glued line read as a game, as it does when the
+// part ends at the name's closing quote or inside a doubled quote (the
+// record's opening quote then reads as a quote in the name, and the line as a
+// game of "Bo""Cy"). Cut after any byte, the record reads once, the same for
+// every way of reading and for the line by line reading.
+TEST_P(PartInFrontTest, RecordReadsOnceWhereverThePartEnds)
+{
+    const GameRecord& other = GetParam().other;
+    const std::string other_line = format_game_record(other);
+    for (std::size_t kept = 1; kept < other_line.size(); ++kept) {
+        const std::string part = other_line.substr(0, kept);
+        // Cut between its CR and LF, the other record is whole: a lone CR ends a line.
+        const bool whole = kept == other_line.size() - 1;
+        write_file(five_games());
+
+        ASSERT_TRUE(append_record_to_file(game_history_file, appended, PartRecordInFront(part)).ok());
+
+        const std::vector<GameRecord> expected =
+            whole ? five_games_and({other, appended}) : five_games_and({appended});
+        for (const HistoryReading& reading : every_reading())
+            ASSERT_EQ(listing(scan(game_history_file, reading)), listing(expected))
+                << "cut after " << kept << " bytes, " << describe(reading);
+        const std::string file = read_file();
+        EXPECT_EQ(listing(parse_line_by_line(file)), listing(expected)) << "cut after " << kept << " bytes";
+        std::vector<std::string> names;
+        ASSERT_TRUE(collect_known_player_names(game_history_file, names).ok());
+        const std::vector<std::string> expected_names =
+            whole ? std::vector<std::string>{"Ann", other.name, "Cy"} : std::vector<std::string>{"Ann", "Cy"};
+        EXPECT_EQ(names, expected_names) << "cut after " << kept << " bytes";
+        // The glued line keeps its bytes, but for the CR that would make it whole.
+        EXPECT_EQ(file, whole ? five_games() + part + format_game_record(appended)
+                              : five_games() + part + bare_line(appended) + "#\n" + format_game_record(appended))
+            << "cut after " << kept << " bytes";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parts, PartInFrontTest,
+    ::testing::Values(PartCase{"ShortName", record("Bo")},
+                      PartCase{"DoubledQuoteInTheName", record("Bo \"B\"", -5, 11, true, 1000)},
+                      // Past what the quick reader takes.
+                      PartCase{"LongName", record(std::string(40, 'b'), 32767, 1, false, 60)}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// Catches a second write whose failure is reported as success, or that leaves
+// a part of the record behind: the disk fills up on the write that follows
+// the glued one.
+TEST_F(HistoryFolder, FullDiskOnTheSecondWriteIsReportedAndLeavesNoGame)
+{
+    const std::string part = "\"Bo\"";
+    const std::string glued = five_games() + part + bare_line(appended) + "#\n";
+    for (std::size_t room = 0; room < format_game_record(appended).size(); ++room) {
+        write_file(five_games());
+        const HistoryResult result =
+            append_record_to_file(game_history_file, appended, PartRecordInFront(part, DiskWithRoomFor(room)));
+        ASSERT_FALSE(result.ok()) << "disk full after " << room << " bytes";
+        EXPECT_NE(result.error.find("No space left on device"), std::string::npos) << result.error;
+        EXPECT_NE(result.error.find("was not saved"), std::string::npos) << result.error;
+        ASSERT_EQ(read_file(), glued) << "disk full after " << room << " bytes";
+
+        ASSERT_TRUE(append_record_to_file(game_history_file, record("Next", 7)).ok());
+        ASSERT_EQ(listing(scan()), listing(five_games_and({record("Next", 7)})))
+            << "disk full after " << room << " bytes";
+    }
+}
+
+// Catches an append that goes on without end while other writers keep
+// putting part records in front of its record: it gives up after a few
+// writes and says the game was not saved, and no glued line reads as a game.
+TEST_F(HistoryFolder, PartRecordInFrontOfEveryWriteEndsTheAppend)
+{
+    write_file(five_games());
+    const PartRecordInFront parts("\"Bo\"", write_to_file, true);
+
+    const HistoryResult result = append_record_to_file(game_history_file, appended, parts);
+
+    EXPECT_FALSE(result.ok());
+    EXPECT_NE(result.error.find("\"droad.txt\" could not be written"), std::string::npos) << result.error;
+    EXPECT_NE(result.error.find("was not saved"), std::string::npos) << result.error;
+    EXPECT_GE(parts.writes(), 2);
+    EXPECT_LE(parts.writes(), 5);
+    EXPECT_EQ(listing(scan()), listing(five_games_and({})));
+    EXPECT_EQ(listing(parse_line_by_line(read_file())), listing(five_games_and({})));
+}
+
+// The append's first write taken only up to `first` bytes, as a disk that is
+// nearly full takes it; then, before the rest is written, another copy that
+// writes without the lock puts `between` at the file's end.
+class AnotherWriterBetweenPieces {
+public:
+    AnotherWriterBetweenPieces(std::size_t first, std::string between)
+        : first_(first), between_(std::move(between))
+    {
+    }
+    long operator()(int fd, const char* data, std::size_t size)
+    {
+        if (++writes_ == 1)
+            return write_to_file(fd, data, std::min(size, first_));
+        if (writes_ == 2)
+            append_bytes(between_);
+        return write_to_file(fd, data, size);
+    }
+
+private:
+    std::size_t first_;
+    std::string between_;
+    int writes_ = 0;
+};
+
+// Catches an append that takes its record for whole when another writer's
+// line landed inside it, between its two pieces: the record then reads
+// nowhere, or, cut before its CR and ended by the other's line end, reads
+// twice. Cut after any byte, it is written again and reads once.
+TEST_F(HistoryFolder, RecordWrittenInTwoPiecesWithALineBetweenReadsOnce)
+{
+    const std::string line = format_game_record(appended);
+    const std::string between = "\r\n" + format_game_record(record("Bo"));
+    for (std::size_t first = 1; first < line.size(); ++first) {
+        // The line's two pieces, each ended by '#' (the second in place of
+        // its CR) so that neither, with what another writer puts after it,
+        // reads as a game.
+        std::string spoiled = line;
+        spoiled[first - 1] = '#';
+        spoiled[line.size() - 2] = '#';
+        write_file(five_games());
+        ASSERT_TRUE(append_record_to_file(game_history_file, appended, AnotherWriterBetweenPieces(first, between))
+                        .ok());
+        for (const HistoryReading& reading : every_reading())
+            ASSERT_EQ(listing(scan(game_history_file, reading)), listing(five_games_and({record("Bo"), appended})))
+                << "cut after " << first << " bytes, " << describe(reading);
+        EXPECT_EQ(read_file(), five_games() + spoiled.substr(0, first) + between + spoiled.substr(first) + line)
+            << "cut after " << first << " bytes";
+    }
+}
+
+// A file we may write but not read: its last byte cannot be looked at, so an
+// append neither closes a cut line nor sees a part record in front of its
+// own; it still writes the record, once.
+TEST_F(HistoryFolder, FileThatMayOnlyBeWrittenTakesTheRecordOnce)
+{
+    write_file(five_games());
+    fs::permissions(game_history_file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write);
+    fs::permissions(folder_, fs::perms::owner_all | fs::perms::others_exec);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // As root every file may be read; the append runs as nobody.
+        const bool dropped = ::getuid() != 0 || (::setgid(65534) == 0 && ::setuid(65534) == 0);
+        const bool unreadable = ::open(game_history_file, O_RDONLY) < 0 && errno == EACCES;
+        ::_exit(!dropped || !unreadable ? 2 : append_record_to_file(game_history_file, appended).ok() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 2) << "the file could still be read";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    fs::permissions(game_history_file, fs::perms::owner_read, fs::perm_options::add);
+    EXPECT_EQ(read_file(), five_games() + format_game_record(appended));
+}
+
+// A copy of the game in a child process that dies with the test's, appending
+// a record through the given write; it ends with 0 when the append reports
+// success.
+pid_t append_in_another_copy(const GameRecord& r, const HistoryWrite& write)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        ::_exit(append_record_to_file(game_history_file, r, write).ok() ? 0 : 1);
+    }
+    return pid;
+}
+
+class StoppedHolderTest : public HistoryFolder, public ::testing::WithParamInterface<std::size_t> {};
+
+// The fault as it comes about between copies of the game, each in a process
+// of its own: the first takes the lock, looks at the last byte and is stopped
+// (kill -STOP) before it writes; the second waits the lock out, goes on
+// without it and is killed (kill -KILL) inside its write, leaving the first
+// bytes of its record; the first goes on (kill -CONT) and reports success.
+// Catches its record lost behind the part, or read more than once.
+TEST_P(StoppedHolderTest, EveryAcknowledgedRecordReadsOnce)
+{
+    write_file(five_games());
+    const std::size_t kept = GetParam();
+    const pid_t holder = append_in_another_copy(appended, [stopped = false](int fd, const char* data,
+                                                                            std::size_t size) mutable {
+        if (!stopped) {
+            stopped = true;
+            ::raise(SIGSTOP);
+        }
+        return write_to_file(fd, data, size);
+    });
+    ASSERT_GT(holder, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(holder, &status, WUNTRACED), holder);
+    ASSERT_TRUE(WIFSTOPPED(status));
+
+    const auto started = std::chrono::steady_clock::now();
+    const pid_t killed = append_in_another_copy(record("Bo"), [kept](int fd, const char* data, std::size_t size) {
+        write_to_file(fd, data, std::min(kept, size));
+        ::raise(SIGKILL);
+        return -1L;
+    });
+    ASSERT_GT(killed, 0);
+    ASSERT_EQ(::waitpid(killed, &status, 0), killed);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_GE(std::chrono::steady_clock::now() - started, history_lock_wait) << "the lock was not held";
+    ASSERT_EQ(read_file(), five_games() + format_game_record(record("Bo")).substr(0, kept));
+
+    ::kill(holder, SIGCONT);
+    ASSERT_EQ(::waitpid(holder, &status, 0), holder);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the append reported a failure";
+
+    EXPECT_EQ(listing(scan()), listing(five_games_and({appended})));
+    std::vector<std::string> names;
+    ASSERT_TRUE(collect_known_player_names(game_history_file, names).ok());
+    EXPECT_EQ(names, (std::vector<std::string>{"Ann", "Cy"}));
+}
+
+// Cut in the date, and at the name's closing quote, where the glued line
+// would read as a game of "Bo""Cy".
+INSTANTIATE_TEST_SUITE_P(Cuts, StoppedHolderTest, ::testing::Values(std::size_t{10}, std::size_t{4}),
+                         [](const auto& info) { return "After" + std::to_string(info.param) + "Bytes"; });
 
 TEST_F(HistoryFolder, NoMessageWhenAllWentWell)
 {
