@@ -20,6 +20,8 @@
 
 namespace {
 
+using namespace test_support;
+
 using Player = license::Player;
 
 class CombatGame : public FourPlateGame {
@@ -54,8 +56,6 @@ protected:
 
 const QColor black(0, 0, 0);
 const QColor light_grey(224, 224, 224);
-
-} // namespace
 
 // --- The open problem --------------------------------------------------------------------
 
@@ -773,3 +773,5 @@ TEST_F(CombatGame, WinnerIsPWhenPReachesFive)
     EXPECT_TRUE(screen->game_over());
     EXPECT_EQ(text("advanced_well_done_label"), "Well Done, Player P!!! ");
 }
+
+} // namespace

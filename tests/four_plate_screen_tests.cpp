@@ -15,6 +15,8 @@
 
 namespace {
 
+using namespace test_support;
+
 // A problem for each level, its correct plate answerable by a click.
 Plates plates_for(int level)
 {
@@ -26,8 +28,6 @@ Plates plates_for(int level)
     default: return level4_plates;
     }
 }
-
-} // namespace
 
 // --- Load ------------------------------------------------------------------------------
 
@@ -702,3 +702,5 @@ TEST_F(FourPlateGame, DISABLED_RenderScreens)
     ticks2(21);
     save("four_plate_reveal");
 }
+
+} // namespace

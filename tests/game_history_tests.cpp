@@ -32,6 +32,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using namespace test_support;
+
 // Every record of the file, read to its end.
 std::vector<GameRecord> scan_records(const std::string& path = game_history_file, const HistoryReading& reading = {})
 {

@@ -27,6 +27,8 @@
 
 namespace {
 
+using namespace test_support;
+
 enum Button { match = 0, no_match = 1 };
 
 class Level1Game : public GameTest {
@@ -84,8 +86,6 @@ protected:
 
     license_level_two* screen = nullptr;
 };
-
-} // namespace
 
 // --- Load ------------------------------------------------------------------------
 
@@ -893,3 +893,5 @@ INSTANTIATE_TEST_SUITE_P(
                       PlaceCase{"score_summary", [](Shell& s) { s.open_score_summary(); }, true},
                       PlaceCase{"goodbye", [](Shell& s) { s.show_goodbye_screen(); }, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -29,6 +29,8 @@
 
 namespace {
 
+using namespace test_support;
+
 constexpr int topic_numbers[] = {2, 7, 16, 17, 18, 20, 21};
 
 std::string letters(int n)

@@ -14,6 +14,8 @@
 
 namespace {
 
+using namespace test_support;
+
 class PrinterTest : public ::testing::Test {
 protected:
     QTemporaryDir folder_;

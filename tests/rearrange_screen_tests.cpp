@@ -23,6 +23,8 @@
 
 namespace {
 
+using namespace test_support;
+
 // The value r that makes Int(9 x r) + 1 draw this digit.
 double rnd_for_digit(int digit)
 {
@@ -132,8 +134,6 @@ protected:
 
     license_level_8* screen = nullptr;
 };
-
-} // namespace
 
 // --- Load ------------------------------------------------------------------------------
 
@@ -917,3 +917,5 @@ TEST_F(RearrangeGame, DISABLED_RenderScreens)
     ticks2(21);
     save("rearrange_reveal_no_solution");
 }
+
+} // namespace

@@ -22,6 +22,8 @@
 
 namespace {
 
+using namespace test_support;
+
 QString shots_folder()
 {
     const QString folder = qEnvironmentVariableIsSet("DIGITROAD_SHOTS")
@@ -63,8 +65,6 @@ protected:
         QTest::keyClicks(game->findChild<QLineEdit*>(box), text);
     }
 };
-
-} // namespace
 
 TEST_F(Shots, DISABLED_ShellWindows)
 {
@@ -247,3 +247,5 @@ TEST_F(Shots, DISABLED_RearrangeTwoMatches)
     run_ticks(21);
     shoot("rearrange11_reveal_no_solution");
 }
+
+} // namespace

@@ -25,6 +25,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using namespace test_support;
+
 const char* const large_fonts_text =
     "Digitroad requires small fonts (the default windows setting) to display properly.\r"
     "\r"

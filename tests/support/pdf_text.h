@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace test_support {
+
 // The text of each page.
 inline QStringList pdf_pages(const QString& pdf)
 {
@@ -36,3 +38,5 @@ inline std::vector<std::string> text_lines(const QStringList& pages)
             lines.push_back(line.trimmed().toStdString());
     return lines;
 }
+
+} // namespace test_support
