@@ -583,6 +583,21 @@ TEST_F(CombatGame, SkipDuringAStealStopsItsClock)
     EXPECT_EQ(screen->player_score(Player::p), 0);
 }
 
+// Regression: Skip Problem right after a wrong answer, then Next Problem while
+// the wrong banner still showed, left nobody able to buzz in for the rest of
+// the game.
+TEST_F(CombatGame, NextProblemUnderTheWrongBannerTakesKeysAgain)
+{
+    open(4);
+    pose(level4_plates);
+    press('q');
+    click_plate(0);
+    click("skip_problem_command");
+    pose(level4_plates);
+    press('p');
+    EXPECT_TRUE(screen->holds_turn(Player::p));
+}
+
 // How a Combat problem on level 5 comes to an end without a right answer.
 enum class Settle { second_timeout, lapsed_steal, skip_before_buzz_in, skip_during_steal };
 
