@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -871,51 +870,6 @@ TEST_F(RearrangeGame, TimeTrialEndsAtTheCreditThatReachesOneHundredTwentySeconds
     EXPECT_TRUE(screen->game_over());
     EXPECT_EQ(text("Problem_number_label"), "Time Left 0");
     EXPECT_EQ(history(), "\"Ann Lee\",\"03-14-2001\",10,#TRUE#,300,30\r\n");
-}
-
-// Run with --gtest_also_run_disabled_tests; the PNGs go to $DIGITROAD_SHOTS or /tmp.
-TEST_F(RearrangeGame, DISABLED_RenderScreens)
-{
-    const QString dir = qEnvironmentVariableIsSet("DIGITROAD_SHOTS")
-                            ? qEnvironmentVariable("DIGITROAD_SHOTS")
-                            : QDir::tempPath();
-    auto save = [&](const char* name) {
-        QApplication::processEvents();
-        screen->grab().save(dir + "/" + name + ".png");
-    };
-    state.hint_delay_seconds = 5;
-    open(8);
-    save("rearrange_load");
-    pose(plate_46_88);
-    type("8");
-    save("rearrange_problem_level8");
-    type("6");
-    tick(5.5);
-    save("rearrange_hint_level8");
-    type("84");
-    QTest::keyClick(focus(), Qt::Key_Return);
-    save("rearrange_right");
-    tick(0.05);
-    pose(plate_46_88);
-    answer("12", "34");
-    save("rearrange_wrong");
-    ticks2(21);
-    save("rearrange_reveal_level8");
-    for (int i = 0; i < 8; ++i)
-        play_wrong(plate_46_88);
-    ASSERT_TRUE(screen->game_over());
-    save("rearrange_game_over");
-
-    open(11);
-    pose(plate_11_23);
-    save("rearrange_problem_level11");
-    click("no_solution_command");
-    ticks2(21);
-    save("rearrange_reveal_level11");
-    pose(level11_none);
-    answer("11", "31");
-    ticks2(21);
-    save("rearrange_reveal_no_solution");
 }
 
 } // namespace
