@@ -279,6 +279,14 @@ const RoundCase rounds[] = {
       banner_ends("nothing")},
      "Q -1, P 0, settled"},
 
+    // Regression: the next problem, started before the wrong banner had
+    // ended, kept the banner's hold on the keys, and nobody could buzz in again.
+    {"next_problem_before_the_wrong_banner_ends_takes_keys_again",
+     {next_problem(), key('q', 0.0, "Q buzzes in"),
+      answer(Answer::wrong_plate, 1.0, "Q fails (wrong plate), P may steal"), skip(), next_problem(),
+      key('p', 1.5, "P buzzes in")},
+     "Q -1, P 0, turn"},
+
     {"skip_before_any_buzz_in_scores_nothing",
      {next_problem(), skip(), key('q', 0.1, "nothing"), key('p', 0.2, "nothing"), tick(0.3, "no clock")},
      "Q 0, P 0, settled"},

@@ -20,6 +20,8 @@
 
 namespace {
 
+using namespace test_support;
+
 using Player = license::Player;
 
 class CombatGame : public FourPlateGame {
@@ -54,8 +56,6 @@ protected:
 
 const QColor black(0, 0, 0);
 const QColor light_grey(224, 224, 224);
-
-} // namespace
 
 // --- The open problem --------------------------------------------------------------------
 
@@ -583,6 +583,21 @@ TEST_F(CombatGame, SkipDuringAStealStopsItsClock)
     EXPECT_EQ(screen->player_score(Player::p), 0);
 }
 
+// Regression: Skip Problem right after a wrong answer, then Next Problem while
+// the wrong banner still showed, left nobody able to buzz in for the rest of
+// the game.
+TEST_F(CombatGame, NextProblemUnderTheWrongBannerTakesKeysAgain)
+{
+    open(4);
+    pose(level4_plates);
+    press('q');
+    click_plate(0);
+    click("skip_problem_command");
+    pose(level4_plates);
+    press('p');
+    EXPECT_TRUE(screen->holds_turn(Player::p));
+}
+
 // How a Combat problem on level 5 comes to an end without a right answer.
 enum class Settle { second_timeout, lapsed_steal, skip_before_buzz_in, skip_during_steal };
 
@@ -773,3 +788,5 @@ TEST_F(CombatGame, WinnerIsPWhenPReachesFive)
     EXPECT_TRUE(screen->game_over());
     EXPECT_EQ(text("advanced_well_done_label"), "Well Done, Player P!!! ");
 }
+
+} // namespace

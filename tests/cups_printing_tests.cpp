@@ -39,6 +39,8 @@
 
 namespace {
 
+using namespace test_support;
+
 QString find_tool(const char* name)
 {
     return QStandardPaths::findExecutable(name, {"/usr/sbin", "/usr/bin", "/sbin", "/usr/local/sbin"});
@@ -362,7 +364,7 @@ TEST_F(CupsPrinting, PrintingAgainOnceTheQueueAcceptsWorks)
 
 int main(int argc, char* argv[])
 {
-    TestApplication app(argc, argv);
+    test_support::TestApplication app(argc, argv);
 
     PrivateCups scheduler;
     const std::string why_not = scheduler.start();

@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace test_support;
+
 // CInt(89 x r + 10) = n for r = (n - 10) / 89.
 double plate_value(int n)
 {

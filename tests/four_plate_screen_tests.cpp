@@ -1,8 +1,6 @@
 // Whole games on the four-plate screen (levels 2 to 7): posing, hints,
 // answers, the reveal and the game end.
 
-#include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -15,6 +13,8 @@
 
 namespace {
 
+using namespace test_support;
+
 // A problem for each level, its correct plate answerable by a click.
 Plates plates_for(int level)
 {
@@ -26,8 +26,6 @@ Plates plates_for(int level)
     default: return level4_plates;
     }
 }
-
-} // namespace
 
 // --- Load ------------------------------------------------------------------------------
 
@@ -679,26 +677,4 @@ TEST_F(FourPlateGame, RightBannerLeftAloneForHours)
     EXPECT_TRUE(shown("correct_plate_label"));
 }
 
-// Run with --gtest_also_run_disabled_tests; the PNGs go to $DIGITROAD_SHOTS or /tmp.
-TEST_F(FourPlateGame, DISABLED_RenderScreens)
-{
-    const QString dir = qEnvironmentVariableIsSet("DIGITROAD_SHOTS")
-                            ? qEnvironmentVariable("DIGITROAD_SHOTS")
-                            : QDir::tempPath();
-    auto save = [&](const char* name) {
-        QApplication::processEvents();
-        screen->grab().save(dir + "/" + name + ".png");
-    };
-    open(2);
-    save("four_plate_load");
-    pose(level2_plates);
-    save("four_plate_problem_level2");
-    click_plate(1);
-    save("four_plate_right");
-    tick(0.05);
-    pose(level2_plates);
-    click_plate(0);
-    save("four_plate_wrong");
-    ticks2(21);
-    save("four_plate_reveal");
-}
+} // namespace

@@ -5,6 +5,8 @@
 
 #include "games/game_flow_rules.h"
 
+namespace {
+
 // --- Time bonus ------------------------------------------------------------
 
 struct BonusCase {
@@ -130,3 +132,5 @@ INSTANTIATE_TEST_SUITE_P(
         CaptionCase{"well_done", well_done_caption("Ann"), "Well Done, Ann!!!"},
         CaptionCase{"well_done_nameless", well_done_caption(""), "Well Done, !!!"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -34,6 +34,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using namespace test_support;
+
 // A record as a reading hands it over, kept.
 GameRecord owned(const GameRecordView& r)
 {

@@ -27,6 +27,8 @@
 
 namespace {
 
+using namespace test_support;
+
 enum Button { match = 0, no_match = 1 };
 
 class Level1Game : public GameTest {
@@ -84,8 +86,6 @@ protected:
 
     license_level_two* screen = nullptr;
 };
-
-} // namespace
 
 // --- Load ------------------------------------------------------------------------
 
@@ -816,39 +816,6 @@ TEST_F(Level1Game, CloseBoxAnsweredYesClosesAndSaysGoodbye)
     EXPECT_EQ(history(), "");
 }
 
-// --- Pictures of the screen, for a person to look at -----------------------------------------
-// Run with --gtest_also_run_disabled_tests; the PNGs go to $DIGITROAD_SHOTS or /tmp.
-
-TEST_F(Level1Game, DISABLED_RenderScreens)
-{
-    const QString dir = qEnvironmentVariableIsSet("DIGITROAD_SHOTS")
-                            ? qEnvironmentVariable("DIGITROAD_SHOTS")
-                            : QStringLiteral("/tmp");
-    const auto save = [&](const char* name) {
-        const QPixmap shot = screen->grab();
-        ASSERT_FALSE(shot.isNull());
-        ASSERT_TRUE(shot.save(dir + "/" + name + ".png"));
-    };
-    open();
-    save("level1_start");
-    script_plate(26, 93, true);
-    click_start();
-    tick(0.1);
-    save("level1_problem");
-    click_answer(match);
-    tick(0.1);
-    save("level1_right");
-    script_plate(16, 33, true);
-    click_start();
-    tick(0.1);
-    click_answer(no_match);
-    save("level1_wrong");
-    tick(0.1);
-    for (int i = 0; i < 8; ++i)
-        play(23, 18, false, no_match, 0.4, 0.5);
-    save("level1_game_over");
-}
-
 // --- Where the windows open ---------------------------------------------------------------
 
 struct PlaceCase {
@@ -893,3 +860,5 @@ INSTANTIATE_TEST_SUITE_P(
                       PlaceCase{"score_summary", [](Shell& s) { s.open_score_summary(); }, true},
                       PlaceCase{"goodbye", [](Shell& s) { s.show_goodbye_screen(); }, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

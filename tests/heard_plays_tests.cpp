@@ -15,6 +15,8 @@
 
 namespace {
 
+using namespace test_support;
+
 constexpr int cue_rate = 22050;
 constexpr int recording_rate = 44100;
 constexpr double lead_seconds = 0.02;

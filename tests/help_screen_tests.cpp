@@ -29,6 +29,8 @@
 
 namespace {
 
+using namespace test_support;
+
 constexpr int topic_numbers[] = {2, 7, 16, 17, 18, 20, 21};
 
 std::string letters(int n)
@@ -518,36 +520,6 @@ TEST_F(HelpScreens, BothWindowsStayWhenTheScreenBehindIsReplaced)
     ASSERT_NE(shell().about_screen(), nullptr);
     EXPECT_TRUE(shell().help_viewer()->isVisible());
     EXPECT_TRUE(shell().about_screen()->isVisible());
-}
-
-// ---- Pictures, for a person to look at ----------------------------------------------------------
-// Run under a real X server (xvfb-run) with QT_QPA_PLATFORM=xcb and
-// --gtest_also_run_disabled_tests; the PNGs go to $DIGITROAD_SHOTS or /tmp/help-shots.
-
-TEST_F(HelpScreens, DISABLED_RenderHelpAndAbout)
-{
-    const QString dir = qEnvironmentVariableIsSet("DIGITROAD_SHOTS") ? qEnvironmentVariable("DIGITROAD_SHOTS")
-                                                                     : QStringLiteral("/tmp/help-shots");
-    ASSERT_TRUE(QDir().mkpath(dir));
-    // The whole desktop, so the game shows behind the window; offscreen only the window itself.
-    const auto save = [&](QWidget* window, const QString& name) {
-        QTest::qWait(400);
-        const bool desktop = QGuiApplication::platformName() == "xcb";
-        const QPixmap shot = desktop ? window->screen()->grabWindow(0) : window->grab();
-        ASSERT_FALSE(shot.isNull());
-        ASSERT_TRUE(shot.save(dir + "/" + name + ".png"));
-        ASSERT_TRUE(window->grab().save(dir + "/" + name + "_window.png"));
-    };
-    license_level_two* game = open_running_game();
-    ASSERT_NE(game, nullptr);
-    game->move(20, 20);
-    for (int topic : topic_numbers) {
-        shell().show_help_topic(topic);
-        save(shell().help_viewer(), QStringLiteral("topic_%1").arg(topic));
-    }
-    shell().help_viewer()->close();
-    shell().show_about_screen();
-    save(shell().about_screen(), "about");
 }
 
 } // namespace

@@ -25,6 +25,8 @@
 
 namespace {
 
+using namespace test_support;
+
 std::string letters(int n)
 {
     std::string s;

@@ -23,6 +23,8 @@
 
 namespace {
 
+using namespace test_support;
+
 // ---------------------------------------------------------------- the items
 
 const char* const level_captions[] = {

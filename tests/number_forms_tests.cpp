@@ -2,6 +2,8 @@
 
 #include "shell/number_forms.h"
 
+namespace {
+
 struct RoundingCase {
     const char* name;
     double x;
@@ -47,3 +49,5 @@ TEST(NumberForms, SaturatesAtSixteenBitsInsteadOfWrapping)
     EXPECT_EQ(saturate16(-32768 - 1), -32768);
     EXPECT_EQ(saturate16(-500), -500);
 }
+
+} // namespace

@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace test_support;
+
 // Values that give a known plate number: CInt(89 x r + 10) = n for r = (n - 10) / 89.
 double value_for(int n)
 {

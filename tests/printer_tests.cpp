@@ -16,6 +16,8 @@
 
 namespace {
 
+using namespace test_support;
+
 class PrinterTest : public ::testing::Test {
 protected:
     QTemporaryDir folder_;

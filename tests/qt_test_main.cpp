@@ -5,7 +5,7 @@
 
 int main(int argc, char* argv[])
 {
-    TestApplication app(argc, argv);
+    test_support::TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

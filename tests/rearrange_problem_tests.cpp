@@ -12,6 +12,8 @@
 
 namespace {
 
+using namespace test_support;
+
 // Int(9 x r) + 1 = digit for r in the middle of the digit's ninth.
 double digit_value(int digit)
 {

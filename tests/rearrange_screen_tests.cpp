@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +21,8 @@
 #include "support/game_fixture.h"
 
 namespace {
+
+using namespace test_support;
 
 // The value r that makes Int(9 x r) + 1 draw this digit.
 double rnd_for_digit(int digit)
@@ -132,8 +133,6 @@ protected:
 
     license_level_8* screen = nullptr;
 };
-
-} // namespace
 
 // --- Load ------------------------------------------------------------------------------
 
@@ -873,47 +872,4 @@ TEST_F(RearrangeGame, TimeTrialEndsAtTheCreditThatReachesOneHundredTwentySeconds
     EXPECT_EQ(history(), "\"Ann Lee\",\"03-14-2001\",10,#TRUE#,300,30\r\n");
 }
 
-// Run with --gtest_also_run_disabled_tests; the PNGs go to $DIGITROAD_SHOTS or /tmp.
-TEST_F(RearrangeGame, DISABLED_RenderScreens)
-{
-    const QString dir = qEnvironmentVariableIsSet("DIGITROAD_SHOTS")
-                            ? qEnvironmentVariable("DIGITROAD_SHOTS")
-                            : QDir::tempPath();
-    auto save = [&](const char* name) {
-        QApplication::processEvents();
-        screen->grab().save(dir + "/" + name + ".png");
-    };
-    state.hint_delay_seconds = 5;
-    open(8);
-    save("rearrange_load");
-    pose(plate_46_88);
-    type("8");
-    save("rearrange_problem_level8");
-    type("6");
-    tick(5.5);
-    save("rearrange_hint_level8");
-    type("84");
-    QTest::keyClick(focus(), Qt::Key_Return);
-    save("rearrange_right");
-    tick(0.05);
-    pose(plate_46_88);
-    answer("12", "34");
-    save("rearrange_wrong");
-    ticks2(21);
-    save("rearrange_reveal_level8");
-    for (int i = 0; i < 8; ++i)
-        play_wrong(plate_46_88);
-    ASSERT_TRUE(screen->game_over());
-    save("rearrange_game_over");
-
-    open(11);
-    pose(plate_11_23);
-    save("rearrange_problem_level11");
-    click("no_solution_command");
-    ticks2(21);
-    save("rearrange_reveal_level11");
-    pose(level11_none);
-    answer("11", "31");
-    ticks2(21);
-    save("rearrange_reveal_no_solution");
-}
+} // namespace

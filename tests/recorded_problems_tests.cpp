@@ -19,6 +19,8 @@
 
 namespace {
 
+using namespace test_support;
+
 std::string quoted(const std::string& text)
 {
     return "'" + text + "'";

@@ -14,6 +14,8 @@
 
 namespace {
 
+using namespace test_support;
+
 // Runs a match test over all 8,010 ordered pairs of two different plate numbers.
 template <typename MatchTest>
 void over_all_ordered_pairs(benchmark::State& state, MatchTest match_test)

@@ -20,6 +20,8 @@
 
 namespace {
 
+using namespace test_support;
+
 class ScoreScreen : public ScreenTest {
 protected:
     void SetUp() override

@@ -8,6 +8,8 @@
 
 #include "shell/platform.h"
 
+namespace test_support {
+
 class SeededRandom final : public RandomSource {
 public:
     explicit SeededRandom(std::uint64_t seed) : engine_(seed) {}
@@ -19,3 +21,5 @@ public:
 private:
     std::mt19937_64 engine_;
 };
+
+} // namespace test_support

@@ -21,6 +21,8 @@
 
 namespace {
 
+using namespace test_support;
+
 const char* const quit_text = "Are You Sure You Want To Quit?";
 const char* const name_error_text =
     "Sorry, your first name is already being used by another player.  Please enter your first "
@@ -849,8 +851,6 @@ INSTANTIATE_TEST_SUITE_P(
                       HandOverCase{"to_goodbye", NextScreen::goodbye, true, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
-} // namespace
-
 // Regression: a screen that goes away without a successor, and without the
 // goodbye window up, must not leave the program running with no window.
 TEST_F(ShellScreens, ScreenGoneWithoutASuccessorEndsTheRun)
@@ -879,3 +879,5 @@ TEST_F(ShellScreens, ScreenClosedBehindTheGoodbyeLeavesTheEndToIt)
     ASSERT_NE(shell().goodbye_screen(), nullptr);
     EXPECT_EQ(ended.count(), 0) << "the goodbye window is up and ends the run itself";
 }
+
+} // namespace

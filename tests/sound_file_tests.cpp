@@ -14,6 +14,7 @@
 #include "assets/wav_format.h"
 #include "shell/sound_cues.h"
 
+// Beside SoundCue, outside the unnamed namespace: GoogleTest finds a PrintTo only there.
 void PrintTo(SoundCue cue, std::ostream* out) { *out << cue_file_name(cue); }
 
 namespace {

@@ -38,6 +38,8 @@
 
 namespace {
 
+using namespace test_support;
+
 // What a cue should sound like: the samples the test knows it holds.
 struct KnownCue {
     double seconds = 0; // the whole file, silence included

@@ -1,5 +1,5 @@
 #include <QApplication>
-#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QImage>
 #include <QLabel>
@@ -24,6 +24,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+using namespace test_support;
 
 const char* const large_fonts_text =
     "Digitroad requires small fonts (the default windows setting) to display properly.\r"
@@ -253,18 +255,29 @@ TEST_F(StartUp, ThirdTickHandsOverToTheSignIn)
     EXPECT_TRUE(form.isNull()) << "the splash never reappears";
 }
 
-TEST_F(StartUp, Timer1HandsOverAfterAboutThreeSeconds)
+// The real timer, counted rather than timed: a busy machine may hold its ticks
+// up for any time, so of time only a lower bound holds, read on the monotonic
+// clock that Qt's timers run by. Catches a splash that hands over on another
+// tick than the third, or sooner than three ticks of a second.
+TEST_F(StartUp, Timer1HandsOverOnItsThirdTickNoSoonerThanThreeSeconds)
 {
+    QElapsedTimer since_start;
+    since_start.start();
     ASSERT_TRUE(shell().start());
-    QWidget* form = shell().current_screen();
-    QTest::qWait(2500);
-    EXPECT_EQ(shell().current_screen(), form);
-    // Generous: a machine busy with other tests may hold the third tick up.
-    QDeadlineTimer deadline(6000);
-    while (shell().current_screen() == form && !deadline.hasExpired())
-        QTest::qWait(20);
-    ASSERT_NE(shell().current_screen(), form);
-    EXPECT_EQ(shell().current_screen()->objectName(), "name_form");
+    auto* timer = shell().current_screen()->findChild<QTimer*>("Timer1");
+    ASSERT_NE(timer, nullptr);
+    QSignalSpy ticks(timer, &QTimer::timeout);
+
+    // Only so that a timer that never fires cannot hang the run.
+    const bool handed_over = QTest::qWaitFor(
+        [&] { return shell().current_screen() && shell().current_screen()->objectName() == "name_form"; },
+        120'000);
+    const qint64 waited_ms = since_start.elapsed();
+
+    ASSERT_TRUE(handed_over);
+    EXPECT_EQ(ticks.count(), 3);
+    // A coarse timer, as this one is, may fire up to 5 % of its interval early.
+    EXPECT_GE(waited_ms, 3 * 950);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 
 namespace {
 
+using namespace test_support;
+
 // The generator value that draw_plate_number turns into n.
 double value_for(int n) { return (n - 10) / 89.0; }
 

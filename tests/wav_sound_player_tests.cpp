@@ -23,6 +23,8 @@
 
 namespace {
 
+using namespace test_support;
+
 QByteArray valid_wav()
 {
     std::vector<std::int16_t> samples(2205);

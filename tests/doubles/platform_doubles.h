@@ -13,6 +13,8 @@
 #include "shell/platform.h"
 #include "shell/sound_cues.h"
 
+namespace test_support {
+
 class FakeClock final : public Clock {
 public:
     double now = 1000.0;
@@ -141,3 +143,5 @@ struct PlatformDoubles {
 
     Platform platform() { return {clock, random, sound, beeper, dialogs, printer}; }
 };
+
+} // namespace test_support

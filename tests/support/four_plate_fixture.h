@@ -19,13 +19,16 @@
 #include "games/match_test.h"
 #include "support/game_fixture.h"
 
-// Places and sizes read as numbers in a failure message.
+// Places and sizes read as numbers in a failure message. Beside the Qt types,
+// outside the tests' namespace: GoogleTest finds a PrintTo only there.
 inline void PrintTo(const QPoint& p, std::ostream* os) { *os << "(" << p.x() << ", " << p.y() << ")"; }
 inline void PrintTo(const QRect& r, std::ostream* os)
 {
     *os << "(" << r.x() << ", " << r.y() << ") " << r.width() << " x " << r.height();
 }
 inline void PrintTo(const QSize& s, std::ostream* os) { *os << s.width() << " x " << s.height(); }
+
+namespace test_support {
 
 // A problem as the test wants the generator to draw it.
 struct Plates {
@@ -109,3 +112,5 @@ inline const Plates level5_no_solution{{26, 31, 45, 50}, {10, 16, 13, 12}, 2, tr
 inline const Plates level7_no_solution{{26, 31, 45, 50}, {15, 11, 10, 14}, 1, true};
 // Level 6: 26 / 62 matches four ways, every decoy exactly one way.
 inline const Plates level6_plates{{26, 26, 26, 26}, {62, 15, 17, 18}, 0};
+
+} // namespace test_support

@@ -19,6 +19,8 @@
 #include "shell/game_fonts.h"
 #include "support/screen_fixture.h"
 
+namespace test_support {
+
 // The Rnd value that makes CInt(89 x Rnd + 10) draw this plate number.
 inline double rnd_for(int plate_number)
 {
@@ -142,3 +144,5 @@ protected:
 
     GameScreen* game = nullptr;
 };
+
+} // namespace test_support

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <optional>
 
+namespace test_support {
+
 namespace {
 
 // A play starts with this much silence before it, so the tail of the play
@@ -218,3 +220,5 @@ std::vector<HeardPlay> find_plays(const Recording& recording, std::span<const As
     }
     return heard;
 }
+
+} // namespace test_support

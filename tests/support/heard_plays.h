@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace test_support {
+
 // A play starts with its first sample louder than this (of 32767)...
 inline constexpr int audible_level = 30;
 // ...and ends with its last one louder than this: what was heard may pass
@@ -73,3 +75,5 @@ struct HeardPlay {
 
 // The plays in the order asked.
 std::vector<HeardPlay> find_plays(const Recording& recording, std::span<const AskedPlay> asked);
+
+} // namespace test_support

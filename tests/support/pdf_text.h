@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace test_support {
+
 // What pdftotext writes for the file with these options; empty when it fails.
 inline QString pdftotext_output(const QString& pdf, const QStringList& options)
 {
@@ -80,3 +82,5 @@ inline std::vector<PdfPageText> pdf_text_places(const QString& pdf)
     }
     return pages;
 }
+
+} // namespace test_support

@@ -12,6 +12,8 @@
 
 #include <sys/prctl.h>
 
+namespace test_support {
+
 namespace {
 
 constexpr int recording_rate = 44100;
@@ -209,3 +211,5 @@ Recording PrivateSoundServer::stop_recording(QString& trouble)
     }
     return recording;
 }
+
+} // namespace test_support

@@ -14,6 +14,8 @@
 
 #include "support/heard_plays.h"
 
+namespace test_support {
+
 class PrivateSoundServer {
 public:
     // Starts the daemon and points this process at it through its environment,
@@ -50,3 +52,5 @@ private:
     // have been taken, judged by when the batch arrived.
     std::vector<double> start_bounds_;
 };
+
+} // namespace test_support

@@ -22,6 +22,8 @@
 #include "shell/program_state.h"
 #include "app/shell.h"
 
+namespace test_support {
+
 class ScreenTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -82,3 +84,5 @@ private:
         out << bytes;
     }
 };
+
+} // namespace test_support

@@ -9,6 +9,8 @@
 
 #include "shell/game_fonts.h"
 
+namespace test_support {
+
 class TestApplication {
 public:
     TestApplication(int& argc, char** argv) : app_((headless_by_default(), argc), argv) { install_game_fonts(); }
@@ -23,3 +25,5 @@ private:
 
     QApplication app_;
 };
+
+} // namespace test_support

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace test_support {
+
 // format 1 is PCM; 3 (float) is one the player does not take.
 inline QByteArray wav_bytes(const QByteArray& samples, int channels, int rate, int bits, int format = 1)
 {
@@ -28,3 +30,5 @@ inline QByteArray wav_bytes(const QByteArray& samples, int channels, int rate, i
     put(std::uint32_t(samples.size()), 4);
     return out + samples;
 }
+
+} // namespace test_support

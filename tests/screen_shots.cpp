@@ -2,14 +2,24 @@
 // at and for comparing two builds pixel for pixel (a change that means to
 // alter nothing on screen must leave every picture as it was).
 //
-// Not run by CTest: run
-//   DIGITROAD_SHOTS=folder build/tests/screen_shots_tests --gtest_also_run_disabled_tests
-// and compare the folders, e.g. with ImageMagick's `compare -metric AE`.
+// Not a test, and not run by CTest: a program built with the tests and run by
+// hand, each group of pictures a GoogleTest test (--gtest_list_tests, and
+// --gtest_filter=Shots.Combat for one group):
+//   DIGITROAD_SHOTS=folder build/tests/screen_shots
+// writes the PNGs into folder (/tmp/digitroad-shots without it); compare the
+// folders of two builds, e.g. with ImageMagick's `compare -metric AE`.
+// Offscreen, as it runs by default, each picture is the window alone. Under a
+// real X server,
+//   xvfb-run -a env QT_QPA_PLATFORM=xcb DIGITROAD_SHOTS=folder build/tests/screen_shots
+// the help topics and the about screen are also taken with the whole desktop,
+// a running game behind them.
 
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -18,9 +28,12 @@
 
 #include "games/license_level_8.h"
 #include "games/license_level_two.h"
+#include "shell/help_topics.h"
 #include "support/four_plate_fixture.h"
 
 namespace {
+
+using namespace test_support;
 
 QString shots_folder()
 {
@@ -31,13 +44,26 @@ QString shots_folder()
     return folder;
 }
 
+void save_picture(const QPixmap& shot, const std::string& name)
+{
+    ASSERT_FALSE(shot.isNull()) << name;
+    ASSERT_TRUE(shot.save(shots_folder() + "/" + QString::fromStdString(name) + ".png")) << name;
+}
+
 void save(QWidget* window, const std::string& name)
 {
     ASSERT_NE(window, nullptr) << name;
     QApplication::processEvents();
-    const QPixmap shot = window->grab();
-    ASSERT_FALSE(shot.isNull()) << name;
-    ASSERT_TRUE(shot.save(shots_folder() + "/" + QString::fromStdString(name) + ".png")) << name;
+    save_picture(window->grab(), name);
+}
+
+// The whole desktop with the window up, as a player sees it over the game.
+void save_desktop(QWidget* window, const std::string& name)
+{
+    ASSERT_NE(window, nullptr) << name;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window)) << name;
+    QTest::qWait(400); // for the X server to draw what lies behind
+    save_picture(window->screen()->grabWindow(0), name);
 }
 
 // The value r that makes Int(9 x r) + 1 draw this digit.
@@ -64,9 +90,7 @@ protected:
     }
 };
 
-} // namespace
-
-TEST_F(Shots, DISABLED_ShellWindows)
+TEST_F(Shots, ShellWindows)
 {
     append_history(history_line("Ann Lee", 3, false, 900) + history_line("Bo Day", 8, true, 700));
     state.known_player_names = {"Ann Lee", "Bo Day"};
@@ -78,15 +102,35 @@ TEST_F(Shots, DISABLED_ShellWindows)
     state.last_game_score = 900;
     shell().open_score_summary();
     save(shell().current_screen(), "summary");
-    shell().show_help_topic(17);
-    save(shell().help_viewer(), "help_17");
+    for (const HelpTopic& topic : help_topics()) {
+        shell().show_help_topic(topic.number);
+        save(shell().help_viewer(), "help_" + std::to_string(topic.number));
+    }
     shell().show_about_screen();
     save(shell().about_screen(), "about");
     shell().show_goodbye_screen();
     save(shell().goodbye_screen(), "goodbye");
 }
 
-TEST_F(Shots, DISABLED_Promotion)
+TEST_F(Shots, HelpOverAGameOnTheDesktop)
+{
+    if (QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "the desktop is drawn only under a real X server (QT_QPA_PLATFORM=xcb)";
+    // A level-1 game with its real timers, waiting for its answer.
+    open_level<license_level_two>(1, true);
+    doubles.random.script({rnd_for(23), 0.25, rnd_for(18)});
+    click_start();
+    game->move(20, 20);
+    for (const HelpTopic& topic : help_topics()) {
+        shell().show_help_topic(topic.number);
+        save_desktop(shell().help_viewer(), "help_" + std::to_string(topic.number) + "_desktop");
+    }
+    shell().help_viewer()->close();
+    shell().show_about_screen();
+    save_desktop(shell().about_screen(), "about_desktop");
+}
+
+TEST_F(Shots, Promotion)
 {
     std::string lines;
     for (int i = 0; i < 10; ++i)
@@ -98,7 +142,7 @@ TEST_F(Shots, DISABLED_Promotion)
     save(shell().current_screen(), "summary_promotion");
 }
 
-TEST_F(Shots, DISABLED_LevelOne)
+TEST_F(Shots, LevelOne)
 {
     open_level<license_level_two>(1);
     shoot("level1_load");
@@ -110,6 +154,7 @@ TEST_F(Shots, DISABLED_LevelOne)
     click("match_command(0)");
     shoot("level1_right");
     tick(0.1);
+    shoot("level1_right_credited");
     doubles.random.script({rnd_for(26), 0.75, rnd_for(93)});
     click_start();
     tick(0.1);
@@ -126,7 +171,7 @@ TEST_F(Shots, DISABLED_LevelOne)
     shoot("level1_game_over");
 }
 
-TEST_F(Shots, DISABLED_FourPlates)
+TEST_F(Shots, FourPlates)
 {
     open(2);
     shoot("four_load");
@@ -142,7 +187,7 @@ TEST_F(Shots, DISABLED_FourPlates)
     shoot("four_reveal");
 }
 
-TEST_F(Shots, DISABLED_FourPlatesLevel5NoSolution)
+TEST_F(Shots, FourPlatesLevel5NoSolution)
 {
     open(5);
     pose(level5_no_solution);
@@ -158,7 +203,7 @@ TEST_F(Shots, DISABLED_FourPlatesLevel5NoSolution)
     shoot("four5_right_after_no_solution");
 }
 
-TEST_F(Shots, DISABLED_Combat)
+TEST_F(Shots, Combat)
 {
     state.set_game_kind(GameKind::combat);
     open(5);
@@ -201,7 +246,7 @@ TEST_F(Shots, DISABLED_Combat)
     shoot("combat_winner");
 }
 
-TEST_F(Shots, DISABLED_Rearrange)
+TEST_F(Shots, Rearrange)
 {
     open_level<license_level_8>(8);
     shoot("rearrange_load");
@@ -209,7 +254,9 @@ TEST_F(Shots, DISABLED_Rearrange)
     click_start();
     tick(0.1);
     shoot("rearrange_problem");
-    type_into("input_text_one", "48");
+    type_into("input_text_one", "4");
+    shoot("rearrange_typing");
+    type_into("input_text_one", "8");
     type_into("input_text_two", "86");
     shoot("rearrange_typed");
     click("ok_command");
@@ -227,9 +274,19 @@ TEST_F(Shots, DISABLED_Rearrange)
     shoot("rearrange_wrong");
     run_ticks(21);
     shoot("rearrange_reveal");
+    // Eight more left unanswered end the game.
+    for (int i = 0; i < 8; ++i) {
+        script_rearrange(46, 88, false);
+        click_start();
+        tick(0.1);
+        click("ok_command");
+        run_ticks(21);
+    }
+    ASSERT_TRUE(game->board_up());
+    shoot("rearrange_game_over");
 }
 
-TEST_F(Shots, DISABLED_RearrangeTwoMatches)
+TEST_F(Shots, RearrangeTwoMatches)
 {
     open_level<license_level_8>(11);
     script_rearrange(11, 23, false);
@@ -247,3 +304,5 @@ TEST_F(Shots, DISABLED_RearrangeTwoMatches)
     run_ticks(21);
     shoot("rearrange11_reveal_no_solution");
 }
+
+} // namespace
