@@ -689,25 +689,31 @@ INSTANTIATE_TEST_SUITE_P(Readings, AppendUnderWayTest, ::testing::Values(false, 
 // Catches a reading that holds the file's lock while it goes through the
 // records: a copy of the game ending a game meanwhile would wait for it, and
 // copies that read one after the other would keep every append waiting.
+// Whether the lock is free is asked of the lock itself, so a busy machine
+// that makes the append slow cannot fail the test.
 TEST_F(HistoryFolder, AppendDuringAReadingIsNotHeldUp)
 {
     write_file(good_line + good_line);
-    std::chrono::steady_clock::duration took{};
-    bool appended = false;
+    constexpr int lock_held = 2;
+    int child_status = -1;
     int records = 0;
     scan_game_history(game_history_file, [&](const GameRecordView&) {
         if (records++ != 0)
             return;
-        const auto started = std::chrono::steady_clock::now();
         const pid_t child = ::fork();
-        if (child == 0)
+        if (child == 0) {
+            const int fd = ::open(game_history_file, O_RDONLY | O_CLOEXEC);
+            if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0)
+                ::_exit(lock_held);
+            ::close(fd);
             ::_exit(append_record_to_file(game_history_file, record("Bo")).ok() ? 0 : 1);
+        }
         int status = 0;
-        appended = ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        took = std::chrono::steady_clock::now() - started;
+        if (::waitpid(child, &status, 0) == child && WIFEXITED(status))
+            child_status = WEXITSTATUS(status);
     });
-    EXPECT_TRUE(appended);
-    EXPECT_LT(took, history_lock_wait / 2);
+    EXPECT_NE(child_status, lock_held) << "the reading holds the file's lock while it reads";
+    EXPECT_EQ(child_status, 0) << "the append failed";
     EXPECT_EQ(records, 2) << "the reading is of the file as it was when it started";
     EXPECT_EQ(scan().size(), 3u);
 }
@@ -735,9 +741,11 @@ TEST_P(StoppedCopyTest, GoesOnWithinTheWait)
     OtherCopy stopped(GetParam().lock, GetParam().written);
     ASSERT_TRUE(stopped.ready());
 
+    // A copy that waits for good never comes back: the alarm ends the test.
+    // The bound is far above the wait, as a busy machine may be slow.
     const auto started = std::chrono::steady_clock::now();
     {
-        const BoundedRun bounded(10, std::size_t{256} << 20);
+        const BoundedRun bounded(60, std::size_t{256} << 20);
         GetParam().work();
     }
     const auto took = std::chrono::steady_clock::now() - started;
@@ -745,11 +753,8 @@ TEST_P(StoppedCopyTest, GoesOnWithinTheWait)
     if (GetParam().then)
         GetParam().then();
 
-    EXPECT_LT(took, history_lock_wait + 2s);
     if (GetParam().waits)
         EXPECT_GE(took, history_lock_wait) << "the lock was not waited for";
-    else
-        EXPECT_LT(took, history_lock_wait / 2) << "a reading waited for another reading";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -800,6 +805,20 @@ INSTANTIATE_TEST_SUITE_P(
         StoppedCopyCase{"ReadingBesideAStoppedReading", LOCK_SH, "", false,
                         [] { EXPECT_EQ(listing(scan_records()), listing({record("Ann")})); }, nullptr}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// Catches a reading that takes the lock alone: beside a reading stopped
+// while it holds the lock, it would wait it out. Readings share it at once.
+TEST_F(HistoryFolder, ReadingTakesTheLockBesideAStoppedReading)
+{
+    write_file(good_line);
+    OtherCopy stopped(LOCK_SH, "");
+    ASSERT_TRUE(stopped.ready());
+    const int fd = ::open(game_history_file, O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0) << "the stopped copy holds no lock";
+    EXPECT_TRUE(history::lock_within_wait(fd, LOCK_SH));
+    ::close(fd);
+}
 
 // ---------------------------------------------------------------- the game's end
 

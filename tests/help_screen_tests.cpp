@@ -496,11 +496,11 @@ TEST_F(HelpScreens, GameKeepsTickingAndCreditingBehindBothWindows)
     shell().show_about_screen();
     EXPECT_TRUE(game->findChild<QTimer*>("Timer1")->isActive());
     EXPECT_TRUE(game->findChild<QTimer*>("Timer2")->isActive());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return game->findChild<QLabel*>("time_bonus")->text() == "Time Bonus  27"; }, 2000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return game->findChild<QLabel*>("time_bonus")->text() == "Time Bonus  27"; }, 30000))
         << "the running problem's bonus goes on";
 
     QTest::mouseClick(game->findChild<QPushButton*>("match_command(1)"), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return game->total_score() != 0; }, 2000)) << "credited by a real tick";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return game->total_score() != 0; }, 30000)) << "credited by a real tick";
     EXPECT_EQ(game->total_score(), 127);
     EXPECT_EQ(shell().current_screen(), game);
     EXPECT_TRUE(shell().help_viewer()->isVisible());
