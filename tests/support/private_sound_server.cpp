@@ -316,10 +316,12 @@ bool PrivateSoundServer::start_recording(QString& why_not)
     start_bounds_.clear();
     QObject::connect(&recorder_, &QProcess::readyReadStandardOutput, [this] { take_recorded(); });
     end_with_this_process(recorder_);
+    // Through PipeWire the recorder takes 40 ms at a time: in 10 ms pieces,
+    // on a loaded machine, it now and then lost 85 ms of the recording.
     recorder_.start(QStringLiteral("parec"),
                     {QStringLiteral("--device=%1.monitor").arg(sink_name), QStringLiteral("--raw"),
                      QStringLiteral("--format=s16le"), QStringLiteral("--rate=%1").arg(recording_rate),
-                     QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=10")});
+                     QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=%1").arg(kind_ == Kind::pipewire ? 40 : 10)});
     if (!recorder_.waitForStarted(5000)) {
         why_not = QStringLiteral("parec did not start: %1").arg(recorder_.errorString());
         return false;
