@@ -38,13 +38,39 @@ void put_u16(std::vector<std::uint8_t>& out, std::uint16_t value)
     out.push_back(std::uint8_t(value >> 8));
 }
 
-// What the sound player decodes: plain PCM of any channel count; not float
-// or WAVE_FORMAT_EXTENSIBLE files.
+constexpr int wave_format_extensible = 0xFFFE;
+
+// A WAVE_FORMAT_EXTENSIBLE fmt chunk: the plain 16 bytes, the size of the
+// extension (22 bytes: valid bits, channel mask and the SubFormat GUID, whose
+// first two bytes are a plain format tag and whose other fourteen are fixed).
+// The samples are played as their container's size says; valid bits below
+// it are the top ones, and the channels are laid out in the server's order.
+constexpr std::uint16_t extension_size = 22;
+constexpr std::size_t extensible_fmt_size = 16 + 2 + extension_size;
+constexpr std::uint8_t sub_format_tail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                              0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
+// The format an extensible fmt chunk's SubFormat names; 0 for one it does not.
+int sub_format(std::span<const std::uint8_t> file, std::size_t body, std::uint32_t size)
+{
+    if (size < extensible_fmt_size || body + extensible_fmt_size > file.size() ||
+        read_u16(file, body + 16) < extension_size)
+        return 0;
+    if (std::memcmp(file.data() + body + 26, sub_format_tail, sizeof sub_format_tail) != 0)
+        return 0;
+    return read_u16(file, body + 24);
+}
+
+// What the sound player decodes: integer PCM of 8 to 32 bits or 32-bit
+// float, of any channel count.
 bool decodable(const WavInfo& info)
 {
-    return info.format == 1 && info.channels >= 1 && info.sample_rate >= 1 &&
-           (info.bits_per_sample == 8 || info.bits_per_sample == 16 || info.bits_per_sample == 24 ||
-            info.bits_per_sample == 32);
+    if (info.channels < 1 || info.sample_rate < 1)
+        return false;
+    if (info.format == wav_float)
+        return info.bits_per_sample == 32;
+    return info.format == wav_pcm && (info.bits_per_sample == 8 || info.bits_per_sample == 16 ||
+                                      info.bits_per_sample == 24 || info.bits_per_sample == 32);
 }
 
 } // namespace
@@ -72,6 +98,8 @@ std::optional<WavInfo> read_wav_info(std::span<const std::uint8_t> file)
             if (size < 16 || body + 16 > file.size())
                 return std::nullopt;
             info.format = read_u16(file, body);
+            if (info.format == wave_format_extensible)
+                info.format = sub_format(file, body, size);
             info.channels = read_u16(file, body + 2);
             info.sample_rate = int(read_u32(file, body + 4));
             info.bits_per_sample = read_u16(file, body + 14);

@@ -10,8 +10,14 @@
 #include <span>
 #include <vector>
 
+// The sample formats read: integer PCM and IEEE float.
+inline constexpr int wav_pcm = 1;
+inline constexpr int wav_float = 3;
+
 struct WavInfo {
-    int format = 0; // 1 is PCM, the only one read
+    // wav_pcm or wav_float; for a WAVE_FORMAT_EXTENSIBLE file, the format its
+    // SubFormat names.
+    int format = 0;
     int channels = 0;
     int sample_rate = 0;
     int bits_per_sample = 0;
@@ -21,8 +27,10 @@ struct WavInfo {
     double duration_seconds() const;
 };
 
-// The header of a .wav file that the sound player plays: 8- to 32-bit PCM with
-// all its samples present. Nothing for anything else (no RIFF/WAVE signature, no
+// The header of a .wav file that the sound player plays, with all its samples
+// present: 8- to 32-bit integer PCM or 32-bit float, plain or in a
+// WAVE_FORMAT_EXTENSIBLE header (as audio editors write 24-bit, float and
+// multichannel files). Nothing for anything else (no RIFF/WAVE signature, no
 // fmt or data chunk, another encoding, an empty or truncated data chunk).
 std::optional<WavInfo> read_wav_info(std::span<const std::uint8_t> file);
 

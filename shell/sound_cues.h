@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <iterator>
+
 #include "shell/platform.h"
 
 // The eight cues of the game. Whether a cue plays while the sound is switched
@@ -15,12 +18,18 @@ enum class SoundCue {
     new_problem,
 };
 
+// Every cue, in the order of the enum: a cue's place in it is its index.
 inline constexpr SoundCue all_sound_cues[] = {
     SoundCue::buzz_in,      SoundCue::game_over, SoundCue::right_answer,  SoundCue::click,
     SoundCue::wrong_answer, SoundCue::promotion, SoundCue::score_summary, SoundCue::new_problem,
 };
 
-// The .wav file of a cue, by bare name in the working directory.
+// A cue the enum has and this switch lacks does not compile...
+#pragma GCC diagnostic push
+#pragma GCC diagnostic error "-Wswitch"
+
+// The .wav file of a cue, by bare name in the working directory; nothing
+// for a value that is no cue.
 constexpr const char* cue_file_name(SoundCue cue)
 {
     switch (cue) {
@@ -33,8 +42,24 @@ constexpr const char* cue_file_name(SoundCue cue)
     case SoundCue::score_summary: return "5applaus.wav";
     case SoundCue::new_problem: return "laserppt.wav";
     }
-    return "";
+    return nullptr;
 }
+
+#pragma GCC diagnostic pop
+
+// ...and one that all_sound_cues lacks does not either: past its last entry
+// the enum must have nothing more with a file.
+constexpr bool lists_every_cue_in_order()
+{
+    for (std::size_t i = 0; i < std::size(all_sound_cues); ++i)
+        if (all_sound_cues[i] != SoundCue(i))
+            return false;
+    return cue_file_name(SoundCue(std::size(all_sound_cues))) == nullptr;
+}
+static_assert(lists_every_cue_in_order(), "all_sound_cues must list every SoundCue, in the enum's order");
+
+// Where a cue stands in all_sound_cues.
+constexpr std::size_t cue_index(SoundCue cue) { return std::size_t(cue); }
 
 inline void play_buzz_in_sound(SoundPlayer& p) { p.play(SoundCue::buzz_in); }
 inline void play_game_over_sound(SoundPlayer& p) { p.play(SoundCue::game_over); }

@@ -53,6 +53,22 @@ Bytes fmt_chunk(int format, int channels, int rate, int bits)
     return b;
 }
 
+// A WAVE_FORMAT_EXTENSIBLE fmt chunk whose SubFormat GUID names the plain
+// format tag sub_format; the GUID's fixed part is taken as given.
+Bytes extensible_fmt_chunk(int sub_format, int channels, int rate, int bits, std::uint16_t extension_size = 22,
+                           const Bytes& guid_tail = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA,
+                                                     0x00, 0x38, 0x9B, 0x71})
+{
+    Bytes b = fmt_chunk(0xFFFE, channels, rate, bits);
+    b[4] = 40; // the chunk's size
+    put_u16(b, extension_size);
+    put_u16(b, std::uint16_t(bits)); // valid bits
+    put_u32(b, 0);                   // channel mask
+    put_u16(b, std::uint16_t(sub_format));
+    b.insert(b.end(), guid_tail.begin(), guid_tail.end());
+    return b;
+}
+
 Bytes chunk(const char* tag, std::uint32_t size, std::size_t present)
 {
     Bytes b;
@@ -113,8 +129,22 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"pcm16_stereo", riff({fmt_chunk(1, 2, 44100, 16), chunk("data", 8, 8)}), true},
         HeaderCase{"pcm8_mono", riff({fmt_chunk(1, 1, 11025, 8), chunk("data", 4, 4)}), true},
         HeaderCase{"pcm24", riff({fmt_chunk(1, 1, 22050, 24), chunk("data", 6, 6)}), true},
-        HeaderCase{"float32", riff({fmt_chunk(3, 1, 44100, 32), chunk("data", 8, 8)}), false},
-        HeaderCase{"extensible", riff({fmt_chunk(0xFFFE, 1, 44100, 16), chunk("data", 8, 8)}), false},
+        HeaderCase{"float32", riff({fmt_chunk(3, 1, 44100, 32), chunk("data", 8, 8)}), true},
+        HeaderCase{"float64", riff({fmt_chunk(3, 1, 44100, 64), chunk("data", 8, 8)}), false},
+        HeaderCase{"float16", riff({fmt_chunk(3, 1, 44100, 16), chunk("data", 8, 8)}), false},
+        // What audio editors write for 24-bit, float and multichannel files.
+        HeaderCase{"extensible_pcm24", riff({extensible_fmt_chunk(1, 2, 48000, 24), chunk("data", 12, 12)}), true},
+        HeaderCase{"extensible_pcm16_six_channels", riff({extensible_fmt_chunk(1, 6, 48000, 16), chunk("data", 12, 12)}), true},
+        HeaderCase{"extensible_float32", riff({extensible_fmt_chunk(3, 2, 44100, 32), chunk("data", 8, 8)}), true},
+        HeaderCase{"extensible_float64", riff({extensible_fmt_chunk(3, 1, 44100, 64), chunk("data", 8, 8)}), false},
+        HeaderCase{"extensible_adpcm", riff({extensible_fmt_chunk(2, 1, 22050, 4), chunk("data", 4, 4)}), false},
+        HeaderCase{"extensible_of_another_guid_family",
+                   riff({extensible_fmt_chunk(1, 1, 22050, 16, 22, Bytes(14, 0x42)), chunk("data", 4, 4)}), false},
+        HeaderCase{"extensible_extension_too_short", riff({extensible_fmt_chunk(1, 1, 22050, 16, 10), chunk("data", 4, 4)}),
+                   false},
+        // The tag alone, without the extension that says what the samples are.
+        HeaderCase{"extensible_without_its_extension", riff({fmt_chunk(0xFFFE, 1, 44100, 16), chunk("data", 8, 8)}),
+                   false},
         // Odd-sized chunks are padded: a reader that forgets it misses the data.
         HeaderCase{"odd_list_chunk_before_data",
                    riff({fmt_chunk(1, 1, 22050, 16), chunk("LIST", 3, 4), chunk("data", 4, 4)}), true},

@@ -1,13 +1,14 @@
 // The cues through a real sound server, as a player hears them: a private
-// PulseAudio daemon with a null sink plays what the game's own player asks
-// for while the sink's monitor is recorded, and every play is looked for in
-// the recording (its start, its length, its gaps). Skipped, with the reason,
-// where no such daemon can run; tools/install-deps installs one.
+// sound server (PulseAudio, or PipeWire where pulseaudio is not installed)
+// with a null sink plays what the game's own player asks for while the sink's
+// monitor is recorded, and every play is looked for in the recording (its
+// start, its length, its gaps). Skipped, with what to install, where no such
+// server can run; tools/install-deps installs one.
 //
-// Regression: each cue sounded only for its first few plays in a run, and
-// no cue was heard to its end.
+// Regressions: each cue sounded only for its first few plays in a run, and
+// no cue was heard to its end; once the server had gone and come back, no
+// cue sounded again.
 
-#include <QAudioSink>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -29,6 +31,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "assets/wav_format.h"
 #include "shell/wav_sound_player.h"
@@ -77,28 +81,40 @@ CueBook built_in_cues()
     return book;
 }
 
-// A built-in cue rewritten as 24-bit stereo at 48 kHz; what it holds, as 16-bit mono.
-std::vector<std::int16_t> write_24_bit_stereo(SoundCue cue, const QString& path)
+// How a rewritten cue's samples are written.
+enum class Form { pcm_24_bit, float_32_bit };
+
+// A built-in cue rewritten at another rate in two identical channels, its
+// header plain or WAVE_FORMAT_EXTENSIBLE; what it holds, as 16-bit mono.
+std::vector<std::int16_t> write_stereo(SoundCue cue, const QString& path, int rate, Form form, bool extensible)
 {
     const auto from = built_in_samples(cue);
-    const auto frames = std::size_t(double(from.size()) * 48000 / 22050);
+    const auto frames = std::size_t(double(from.size()) * rate / 22050);
     std::vector<std::int16_t> mono;
     QByteArray samples;
     for (std::size_t j = 0; j < frames; ++j) {
-        const double at = double(j) * 22050 / 48000;
+        const double at = double(j) * 22050 / rate;
         const auto i = std::size_t(at);
         const double next = i + 1 < from.size() ? from[i + 1] : 0.0;
         const double value = from[i] + (at - double(i)) * (next - from[i]);
-        const auto wide = std::int32_t(std::lround(value * 256));
-        for (int channel = 0; channel < 2; ++channel)
-            for (int byte = 0; byte < 3; ++byte)
-                samples.append(char(wide >> (8 * byte)));
+        for (int channel = 0; channel < 2; ++channel) {
+            if (form == Form::pcm_24_bit) {
+                const auto wide = std::int32_t(std::lround(value * 256));
+                for (int byte = 0; byte < 3; ++byte)
+                    samples.append(char(wide >> (8 * byte)));
+            } else {
+                const auto fraction = float(value / 32768);
+                samples.append(reinterpret_cast<const char*>(&fraction), sizeof fraction);
+            }
+        }
         mono.push_back(std::int16_t(std::lround(value)));
     }
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return {};
-    file.write(wav_bytes(samples, 2, 48000, 24));
+    const int tag = form == Form::pcm_24_bit ? wav_tag_pcm : wav_tag_float;
+    const int bits = form == Form::pcm_24_bit ? 24 : 32;
+    file.write(extensible ? wav_bytes(samples, 2, rate, bits, wav_tag_pcm, tag) : wav_bytes(samples, 2, rate, bits, tag));
     return mono;
 }
 
@@ -194,8 +210,18 @@ std::vector<Step> cut_off_by_a_new_cue(const CueBook& book)
 // Files in the working directory, in other formats than the built-in cues.
 void other_formats_in_working_directory(const QDir& folder, CueBook& book)
 {
-    book[SoundCue::right_answer] = known(write_24_bit_stereo(SoundCue::right_answer, folder.filePath("tada.wav")), 48000);
+    book[SoundCue::right_answer] =
+        known(write_stereo(SoundCue::right_answer, folder.filePath("tada.wav"), 48000, Form::pcm_24_bit, false), 48000);
     book[SoundCue::wrong_answer] = known(write_8_bit_mono(SoundCue::wrong_answer, folder.filePath("m_error.wav")), 11025);
+}
+
+// Files as audio editors write them: WAVE_FORMAT_EXTENSIBLE 24-bit, and float.
+void audio_editor_files_in_working_directory(const QDir& folder, CueBook& book)
+{
+    book[SoundCue::right_answer] =
+        known(write_stereo(SoundCue::right_answer, folder.filePath("tada.wav"), 96000, Form::pcm_24_bit, true), 96000);
+    book[SoundCue::wrong_answer] =
+        known(write_stereo(SoundCue::wrong_answer, folder.filePath("m_error.wav"), 44100, Form::float_32_bit, false), 44100);
 }
 
 std::vector<Step> answers_in_turn(const CueBook& book)
@@ -218,6 +244,7 @@ std::vector<Scenario> scenarios()
     all.push_back({"level_one_game", nullptr, level_one_game});
     all.push_back({"cut_off_by_a_new_cue", nullptr, cut_off_by_a_new_cue});
     all.push_back({"working_directory_files", other_formats_in_working_directory, answers_in_turn});
+    all.push_back({"audio_editor_files", audio_editor_files_in_working_directory, answers_in_turn});
     return all;
 }
 
@@ -275,9 +302,10 @@ protected:
 
     void SetUp() override
     {
-        if (!server_)
+        if (!PrivateSoundServer::missing_programs().isEmpty())
             GTEST_SKIP() << "no sound server on this machine, cues not checked through one: "
                          << why_not_.toStdString();
+        ASSERT_TRUE(server_) << why_not_.toStdString();
     }
 
     static std::unique_ptr<PrivateSoundServer> server_;
@@ -286,14 +314,6 @@ protected:
 
 std::unique_ptr<PrivateSoundServer> RealSoundServer::server_;
 QString RealSoundServer::why_not_;
-
-// Streams the player holds open on the server.
-qsizetype streams_open(const WavSoundPlayer& player)
-{
-    const auto sinks = player.findChildren<QAudioSink*>();
-    return std::count_if(sinks.begin(), sinks.end(),
-                         [](const QAudioSink* sink) { return sink->state() != QAudio::StoppedState; });
-}
 
 void wait_until(double time)
 {
@@ -319,13 +339,13 @@ TEST_P(RealSoundServer, EveryPlayIsHeardWhole)
 
     WavSoundPlayer player{QDir(working.path())};
     std::vector<AskedPlay> asked;
-    qsizetype most_streams_open = 0;
+    int most_streams_open = 0;
     std::vector<double> calls;
     const double first = PrivateSoundServer::now();
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const Step& step = steps[i];
         wait_until(first + step.at);
-        most_streams_open = std::max(most_streams_open, streams_open(player));
+        most_streams_open = std::max(most_streams_open, player.streams_open());
         const double asked_at = PrivateSoundServer::now();
         player.play(step.cue);
         calls.push_back(PrivateSoundServer::now() - asked_at);
@@ -339,7 +359,8 @@ TEST_P(RealSoundServer, EveryPlayIsHeardWhole)
 
     const std::vector<HeardPlay> heard = find_plays(recording, asked);
     const std::string table = figures(asked, heard);
-    std::cout << scenario.name << " (" << recording.samples.size() / recording.sample_rate
+    std::cout << scenario.name << " (" << server_->name().toStdString() << ", "
+              << recording.samples.size() / recording.sample_rate
               << " s recorded; calls to play " << std::lround(median(calls) * 1000) << " ms, at the most "
               << std::lround(largest(calls) * 1000) << " ms)\n"
               << table;
@@ -364,7 +385,7 @@ TEST_P(RealSoundServer, EveryPlayIsHeardWhole)
     EXPECT_LE(median(calls), 0.05);
     // One stream at a time, and none left once every cue has been heard.
     EXPECT_LE(most_streams_open, 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return streams_open(player) == 0; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player.streams_open() == 0; }, 3000));
 
     if (HasFailure()) {
         QByteArray samples(reinterpret_cast<const char*>(recording.samples.data()),
@@ -379,5 +400,143 @@ TEST_P(RealSoundServer, EveryPlayIsHeardWhole)
 
 INSTANTIATE_TEST_SUITE_P(Cues, RealSoundServer, ::testing::ValuesIn(scenarios()),
                          [](const auto& info) { return info.param.name; });
+
+// What this process prints while it lives: on its stderr (where libpulse
+// writes, and Qt's own message handler), and through Qt's messages.
+class PrintedMessages {
+public:
+    PrintedMessages() : file_(std::tmpfile())
+    {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        if (file_)
+            ::dup2(::fileno(file_), STDERR_FILENO);
+        qt_messages_.clear();
+        previous_ = qInstallMessageHandler(take_qt_message);
+    }
+
+    ~PrintedMessages() { restore(); }
+
+    std::string text()
+    {
+        restore();
+        std::string all = qt_messages_;
+        if (file_) {
+            std::rewind(file_);
+            char buffer[4096];
+            for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file_)) > 0;)
+                all.append(buffer, got);
+            std::fclose(file_);
+            file_ = nullptr;
+        }
+        return all;
+    }
+
+private:
+    static void take_qt_message(QtMsgType, const QMessageLogContext&, const QString& message)
+    {
+        qt_messages_ += message.toStdString() + '\n';
+    }
+
+    void restore()
+    {
+        if (saved_ < 0)
+            return;
+        qInstallMessageHandler(previous_);
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+        saved_ = -1;
+    }
+
+    static inline std::string qt_messages_;
+    std::FILE* file_;
+    int saved_ = -1;
+    QtMessageHandler previous_ = nullptr;
+};
+
+// A sound server may be gone for a while (it crashed, the desktop restarted
+// it) and come back on its socket: the cues come back a little later.
+constexpr double server_gone = 4.0;
+constexpr double comes_back_within = 3.0;
+constexpr double heard_after_return = 7.0;
+
+// Regression: once a cue had been asked for while the sound server was gone,
+// no cue sounded again for the rest of the run, though the server was back.
+TEST(SoundServerRestart, CuesComeBackSoonAfterTheServerDoesWithoutAWord)
+{
+    QString trouble = PrivateSoundServer::missing_programs();
+    if (!trouble.isEmpty())
+        GTEST_SKIP() << "no sound server on this machine, cues not checked through one: " << trouble.toStdString();
+    const auto server = PrivateSoundServer::start(trouble);
+    ASSERT_TRUE(server) << trouble.toStdString();
+    QTemporaryDir working;
+    ASSERT_TRUE(working.isValid());
+    const CueBook book = built_in_cues();
+    const SoundCue cue = SoundCue::new_problem;
+    const KnownCue& known_cue = book.at(cue);
+    const double spacing = known_cue.seconds + game_pause;
+
+    PrintedMessages printed;
+    WavSoundPlayer player{QDir(working.path())};
+    std::vector<double> calls;
+    const auto play = [&] {
+        const double asked_at = PrivateSoundServer::now();
+        player.play(cue);
+        calls.push_back(PrivateSoundServer::now() - asked_at);
+        return asked_at;
+    };
+    // Plays asked every spacing for so long, recorded; what was heard.
+    const auto heard_while_recording = [&](double seconds, std::vector<AskedPlay>& asked) {
+        if (!server->start_recording(trouble))
+            return std::vector<HeardPlay>{};
+        const double first = PrivateSoundServer::now() + 0.3;
+        for (double at = first; at < first + seconds; at += spacing) {
+            wait_until(at);
+            asked.push_back({cue_file_name(cue), &known_cue.outline, play(), PlayKind::whole, false});
+        }
+        wait_until(PrivateSoundServer::now() + spacing + 0.5);
+        const Recording recording = server->stop_recording(trouble);
+        return find_plays(recording, asked);
+    };
+
+    std::vector<AskedPlay> before;
+    const std::vector<HeardPlay> heard_before = heard_while_recording(3 * spacing, before);
+    ASSERT_TRUE(trouble.isEmpty()) << trouble.toStdString();
+    for (const HeardPlay& play : heard_before)
+        EXPECT_TRUE(play.found && play.whole) << "a cue before the server was killed was not heard whole";
+
+    server->kill_server();
+    const double killed_at = PrivateSoundServer::now();
+    for (double at = killed_at; at < killed_at + server_gone; at += 0.25) {
+        wait_until(at);
+        play();
+    }
+    ASSERT_TRUE(server->restart_server(trouble)) << trouble.toStdString();
+    const double back_at = PrivateSoundServer::now();
+
+    std::vector<AskedPlay> after;
+    const std::vector<HeardPlay> heard_after = heard_while_recording(heard_after_return, after);
+    ASSERT_TRUE(trouble.isEmpty()) << trouble.toStdString();
+
+    std::optional<double> first_heard;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        if (heard_after[i].found && !first_heard)
+            first_heard = after[i].asked_at - back_at;
+        if (after[i].asked_at - back_at >= comes_back_within) {
+            EXPECT_TRUE(heard_after[i].found && heard_after[i].whole)
+                << "a cue asked for " << std::lround((after[i].asked_at - back_at) * 1000)
+                << " ms after the server was back was not heard whole";
+        }
+    }
+    std::cout << server->name().toStdString() << " killed for " << server_gone << " s, back on its socket; first cue heard "
+              << (first_heard ? std::to_string(std::lround(*first_heard * 1000)) + " ms" : std::string("never"))
+              << " after its return (calls to play " << std::lround(median(calls) * 1000) << " ms, at the most "
+              << std::lround(largest(calls) * 1000) << " ms)\n"
+              << figures(after, heard_after);
+    EXPECT_LE(median(calls), 0.05);
+    const std::string messages = printed.text();
+    EXPECT_TRUE(messages.empty()) << "printed:\n" << messages;
+}
 
 } // namespace

@@ -2,7 +2,6 @@
 // the built-in copies, the .wav layouts it decodes, and a quiet terminal.
 // What is heard is checked through a real sound server in sound_server_tests.
 
-#include <QAudioSink>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -122,14 +121,14 @@ TEST(WavSoundPlayer, WithoutASoundDeviceEveryCueReturnsAtOnceLeavingNothingBehin
             player.play(cue);
     EXPECT_LT(timer.elapsed(), 100) << "a cue must not hold up the window thread";
     QTest::qWait(50);
-    EXPECT_TRUE(player.findChildren<QAudioSink*>().isEmpty());
+    EXPECT_EQ(player.streams_open(), 0);
 }
 
 struct DecodeCase {
     const char* name;
     QByteArray file;
     bool decodes;
-    QAudioFormat::SampleFormat format = QAudioFormat::Unknown;
+    SampleEncoding encoding = SampleEncoding::signed_16;
     int channels = 0;
     int rate = 0;
     QByteArray samples; // as handed to the device
@@ -146,29 +145,43 @@ TEST_P(DecodeCue, GivesTheDeviceSamplesItTakes)
     ASSERT_EQ(sound.has_value(), c.decodes);
     if (!sound)
         return;
-    EXPECT_EQ(sound->format.sampleFormat(), c.format);
-    EXPECT_EQ(sound->format.channelCount(), c.channels);
-    EXPECT_EQ(sound->format.sampleRate(), c.rate);
+    EXPECT_EQ(sound->encoding, c.encoding);
+    EXPECT_EQ(sound->channels, c.channels);
+    EXPECT_EQ(sound->sample_rate, c.rate);
     EXPECT_EQ(sound->samples.toHex().toStdString(), c.samples.toHex().toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DecodeCue,
     ::testing::Values(
+        // Played as 16-bit samples, whose silence is zero.
         DecodeCase{"unsigned_8_bit", wav_bytes(QByteArray::fromHex("0080ff"), 1, 11025, 8), true,
-                   QAudioFormat::UInt8, 1, 11025, QByteArray::fromHex("0080ff")},
+                   SampleEncoding::signed_16, 1, 11025, QByteArray::fromHex("0080" "0000" "007f")},
         DecodeCase{"16_bit_stereo", wav_bytes(QByteArray::fromHex("01000200fffffeff"), 2, 44100, 16), true,
-                   QAudioFormat::Int16, 2, 44100, QByteArray::fromHex("01000200fffffeff")},
-        // No 24-bit format on the device: each sample becomes the top of a 32-bit one.
+                   SampleEncoding::signed_16, 2, 44100, QByteArray::fromHex("01000200fffffeff")},
         DecodeCase{"24_bit", wav_bytes(QByteArray::fromHex("010203ffff7f"), 1, 48000, 24), true,
-                   QAudioFormat::Int32, 1, 48000, QByteArray::fromHex("00010203" "00ffff7f")},
+                   SampleEncoding::signed_24, 1, 48000, QByteArray::fromHex("010203ffff7f")},
         DecodeCase{"32_bit", wav_bytes(QByteArray::fromHex("0102030405060708"), 1, 8000, 32), true,
-                   QAudioFormat::Int32, 1, 8000, QByteArray::fromHex("0102030405060708")},
+                   SampleEncoding::signed_32, 1, 8000, QByteArray::fromHex("0102030405060708")},
+        DecodeCase{"float", wav_bytes(QByteArray::fromHex("0000803f000080bf"), 2, 22050, 32, wav_tag_float), true,
+                   SampleEncoding::float_32, 2, 22050, QByteArray::fromHex("0000803f000080bf")},
+        // What audio editors write for 24-bit and float files: the format is
+        // the SubFormat's, so 32 bits are integers or floats by it alone.
+        DecodeCase{"extensible_24_bit_stereo",
+                   wav_bytes(QByteArray::fromHex("010203ffff7f"), 2, 96000, 24, wav_tag_pcm, wav_tag_pcm), true,
+                   SampleEncoding::signed_24, 2, 96000, QByteArray::fromHex("010203ffff7f")},
+        DecodeCase{"extensible_32_bit",
+                   wav_bytes(QByteArray::fromHex("0000803f"), 1, 44100, 32, wav_tag_pcm, wav_tag_pcm), true,
+                   SampleEncoding::signed_32, 1, 44100, QByteArray::fromHex("0000803f")},
+        DecodeCase{"extensible_float",
+                   wav_bytes(QByteArray::fromHex("0000803f"), 1, 44100, 32, wav_tag_pcm, wav_tag_float), true,
+                   SampleEncoding::float_32, 1, 44100, QByteArray::fromHex("0000803f")},
         // A last frame cut short is left out rather than played as noise.
         DecodeCase{"part_of_a_frame_at_the_end", wav_bytes(QByteArray::fromHex("010002000300"), 2, 22050, 16),
-                   true, QAudioFormat::Int16, 2, 22050, QByteArray::fromHex("01000200")},
+                   true, SampleEncoding::signed_16, 2, 22050, QByteArray::fromHex("01000200")},
         DecodeCase{"less_than_a_frame", wav_bytes(QByteArray::fromHex("0100"), 2, 22050, 16), false, {}, 0, 0, {}},
-        DecodeCase{"float_samples", wav_bytes(QByteArray::fromHex("0000803f"), 1, 22050, 32, 3), false, {}, 0, 0, {}},
+        DecodeCase{"double_float_samples", wav_bytes(QByteArray::fromHex("000000000000f03f"), 1, 22050, 64, wav_tag_float),
+                   false, {}, 0, 0, {}},
         DecodeCase{"not_a_wav", QByteArray("not a sound at all"), false, {}, 0, 0, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -19,8 +19,8 @@ namespace {
 constexpr int recording_rate = 44100;
 const QString sink_name = QStringLiteral("digitroad_cues");
 
-// The daemon and the recorder end with the test, even one that crashes or is
-// killed on a timeout.
+// The servers and the recorder end with the test, even one that crashes or
+// is killed on a timeout.
 void end_with_this_process(QProcess& process)
 {
     process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
@@ -32,6 +32,8 @@ bool write_file(const QString& path, const QByteArray& content)
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
+bool installed(const char* program) { return !QStandardPaths::findExecutable(QLatin1String(program)).isEmpty(); }
+
 // pactl's answer, or empty when the server does not answer.
 QString ask_server(const QStringList& arguments)
 {
@@ -42,47 +44,143 @@ QString ask_server(const QStringList& arguments)
     return QString::fromUtf8(pactl.readAllStandardOutput());
 }
 
+void end(QProcess& process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(3000)) {
+        process.kill();
+        process.waitForFinished(3000);
+    }
+}
+
+// PipeWire's null sink lives in the PipeWire daemon, so it outlasts a crash
+// of the PulseAudio server in front of it, as a sound card would; and like a
+// sound card it keeps the time. (Driven by PipeWire's dummy driver instead,
+// a loaded machine's late wake-ups are lost time: the recording falls behind
+// the clock by a tenth of a second at a time.) The graph runs in PipeWire's
+// default quantum (1024 frames, 21 ms) at the least: the recorder's 10 ms
+// would otherwise shrink it to 256, and on a loaded machine cycles that
+// short are missed, with what they carried.
+const char* pipewire_configuration = R"(context.properties = {
+    default.clock.min-quantum = 1024
+}
+context.objects = [
+    { factory = adapter
+      args = {
+          factory.name = support.null-audio-sink
+          node.name = digitroad_cues
+          media.class = Audio/Sink
+          audio.position = [ FL FR ]
+          node.driver = true
+          priority.driver = 30000
+      }
+    }
+]
+)";
+
+// The session manager links streams to the null sink and to nothing of the
+// machine's: no sound cards, cameras or Bluetooth devices.
+const char* session_manager_main = "alsa_monitor.enabled = false\n"
+                                   "v4l2_monitor.enabled = false\n"
+                                   "libcamera_monitor.enabled = false\n";
+const char* session_manager_bluetooth = "bluez_monitor.enabled = false\n";
+
+// A session bus that starts no services of the machine's.
+QByteArray bus_configuration(const QString& socket)
+{
+    return QStringLiteral(R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=%1</listen>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+)")
+        .arg(socket)
+        .toUtf8();
+}
+
 } // namespace
 
 // A short path: the server's socket lives in it.
-PrivateSoundServer::PrivateSoundServer() : folder_(QDir::tempPath() + QStringLiteral("/digitroad-sound-XXXXXX")) {}
+PrivateSoundServer::PrivateSoundServer(Kind kind)
+    : kind_(kind), folder_(QDir::tempPath() + QStringLiteral("/digitroad-sound-XXXXXX"))
+{
+}
 
 double PrivateSoundServer::now()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+QString PrivateSoundServer::name() const
+{
+    return kind_ == Kind::pulseaudio ? QStringLiteral("PulseAudio") : QStringLiteral("PipeWire");
+}
+
+QString PrivateSoundServer::missing_programs()
+{
+    for (const char* program : {"parec", "pactl"}) {
+        if (!installed(program))
+            return QStringLiteral("%1 is not installed (Debian package pulseaudio-utils)").arg(QLatin1String(program));
+    }
+    if (installed("pulseaudio"))
+        return {};
+    for (const char* program : {"pipewire", "pipewire-pulse", "wireplumber", "dbus-daemon"}) {
+        if (!installed(program))
+            return QStringLiteral("neither pulseaudio nor %1 is installed (Debian packages pulseaudio, or "
+                                  "pipewire pipewire-pulse wireplumber dbus-daemon)")
+                .arg(QLatin1String(program));
+    }
+    return {};
+}
+
 std::unique_ptr<PrivateSoundServer> PrivateSoundServer::start(QString& why_not)
 {
-    for (const char* program : {"pulseaudio", "parec", "pactl"}) {
-        if (QStandardPaths::findExecutable(QLatin1String(program)).isEmpty()) {
-            why_not = QStringLiteral("%1 is not installed (Debian packages pulseaudio and pulseaudio-utils)")
-                          .arg(QLatin1String(program));
-            return nullptr;
-        }
-    }
-    std::unique_ptr<PrivateSoundServer> server(new PrivateSoundServer);
+    why_not = missing_programs();
+    if (!why_not.isEmpty())
+        return nullptr;
+    const Kind kind = installed("pulseaudio") ? Kind::pulseaudio : Kind::pipewire;
+    std::unique_ptr<PrivateSoundServer> server(new PrivateSoundServer(kind));
     if (!server->folder_.isValid()) {
         why_not = QStringLiteral("no temporary folder: %1").arg(server->folder_.errorString());
         return nullptr;
     }
     const QDir folder(server->folder_.path());
-    for (const char* sub : {"runtime", "home", "config", "state"})
+    for (const char* sub : {"runtime/pulse", "home", "config/pipewire/pipewire.conf.d",
+                            "config/wireplumber/main.lua.d", "config/wireplumber/bluetooth.lua.d", "state"})
         folder.mkpath(QLatin1String(sub));
     QFile::setPermissions(folder.filePath(QStringLiteral("runtime")),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QString socket = folder.filePath(QStringLiteral("runtime/native"));
+    const QString socket = folder.filePath(QStringLiteral("runtime/pulse/native"));
+    const QString bus_socket = folder.filePath(QStringLiteral("runtime/bus"));
     const QString daemon_conf = folder.filePath(QStringLiteral("daemon.conf"));
     const QString client_conf = folder.filePath(QStringLiteral("client.conf"));
-    if (!write_file(daemon_conf, {}) || !write_file(client_conf, "autospawn = no\n")) {
+    const QString bus_conf = folder.filePath(QStringLiteral("bus.conf"));
+    if (!write_file(daemon_conf, {}) || !write_file(client_conf, "autospawn = no\n") ||
+        !write_file(bus_conf, bus_configuration(bus_socket)) ||
+        !write_file(folder.filePath(QStringLiteral("config/pipewire/pipewire.conf.d/digitroad.conf")),
+                    pipewire_configuration) ||
+        !write_file(folder.filePath(QStringLiteral("config/wireplumber/main.lua.d/51-digitroad.lua")),
+                    session_manager_main) ||
+        !write_file(folder.filePath(QStringLiteral("config/wireplumber/bluetooth.lua.d/51-digitroad.lua")),
+                    session_manager_bluetooth)) {
         why_not = QStringLiteral("cannot write into %1").arg(folder.path());
         return nullptr;
     }
 
-    // Nothing of the machine's own sound set-up: no system or user
-    // configuration, no session bus, no display.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "PULSE_SERVER", "PULSE_SINK"})
+    // Nothing of the machine's own sound set-up: no user configuration or
+    // state, no session bus but the server's own, no display.
+    QProcessEnvironment& environment = server->environment_;
+    environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "PULSE_SERVER", "PULSE_SINK",
+                             "PIPEWIRE_REMOTE", "PIPEWIRE_RUNTIME_DIR", "PIPEWIRE_CONFIG_DIR"})
         environment.remove(QLatin1String(name));
     environment.insert(QStringLiteral("HOME"), folder.filePath(QStringLiteral("home")));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.filePath(QStringLiteral("runtime")));
@@ -92,59 +190,126 @@ std::unique_ptr<PrivateSoundServer> PrivateSoundServer::start(QString& why_not)
     environment.insert(QStringLiteral("PULSE_STATE_PATH"), folder.filePath(QStringLiteral("state")));
     environment.insert(QStringLiteral("PULSE_CONFIG"), daemon_conf);
     environment.insert(QStringLiteral("PULSE_CLIENTCONFIG"), client_conf);
-    server->daemon_.setProcessEnvironment(environment);
-    server->daemon_.setProcessChannelMode(QProcess::SeparateChannels);
-    end_with_this_process(server->daemon_);
-    server->daemon_.setStandardOutputFile(QProcess::nullDevice());
-    // CI runs as root: a per-user daemon (not --system) still runs then, with
-    // a warning. It takes real-time scheduling where it may, as a desktop's does.
-    server->daemon_.start(QStringLiteral("pulseaudio"),
-                          {QStringLiteral("--daemonize=no"), QStringLiteral("--system=false"),
-                           QStringLiteral("-n"), QStringLiteral("--exit-idle-time=-1"),
-                           QStringLiteral("--disallow-exit"), QStringLiteral("--use-pid-file=no"),
-                           QStringLiteral("--realtime=yes"), QStringLiteral("--high-priority=yes"),
-                           QStringLiteral("--log-target=stderr"), QStringLiteral("--log-level=warning"),
-                           // Without rewinds: a rewind rewrites what the sink
-                           // already mixed, after the monitor has passed it on.
-                           QStringLiteral("--load=module-null-sink sink_name=%1 norewinds=1").arg(sink_name),
-                           QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=%1").arg(socket)});
-    if (!server->daemon_.waitForStarted(5000)) {
-        why_not = QStringLiteral("pulseaudio did not start: %1").arg(server->daemon_.errorString());
-        return nullptr;
+
+    bool started = false;
+    if (kind == Kind::pulseaudio) {
+        // CI runs as root: a per-user daemon (not --system) still runs then,
+        // with a warning. It takes real-time scheduling where it may, as a
+        // desktop's does.
+        started = server->start_process(
+            server->daemon_, QStringLiteral("pulseaudio"),
+            {QStringLiteral("--daemonize=no"), QStringLiteral("--system=false"), QStringLiteral("-n"),
+             QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--disallow-exit"),
+             QStringLiteral("--use-pid-file=no"), QStringLiteral("--realtime=yes"),
+             QStringLiteral("--high-priority=yes"), QStringLiteral("--log-target=stderr"),
+             QStringLiteral("--log-level=warning"),
+             // Without rewinds: a rewind rewrites what the sink already mixed,
+             // after the monitor has passed it on.
+             QStringLiteral("--load=module-null-sink sink_name=%1 norewinds=1").arg(sink_name),
+             QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=%1").arg(socket)},
+            why_not);
+    } else {
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + bus_socket);
+        started = server->start_pipewire_beside(why_not) &&
+                  // Its socket is runtime/pulse/native.
+                  server->start_process(server->daemon_, QStringLiteral("pipewire-pulse"), {}, why_not);
     }
+    if (!started)
+        return nullptr;
 
     // This process, and the recorder it starts, talk to that server only.
     qputenv("PULSE_SERVER", ("unix:" + socket).toUtf8());
     qputenv("PULSE_CLIENTCONFIG", client_conf.toUtf8());
     qunsetenv("PULSE_SINK");
 
+    if (!server->wait_for_sink(why_not))
+        return nullptr;
+    return server;
+}
+
+bool PrivateSoundServer::start_process(QProcess& process, const QString& program, const QStringList& arguments,
+                                       QString& why_not)
+{
+    process.setProcessEnvironment(environment_);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    end_with_this_process(process);
+    process.start(program, arguments);
+    if (!process.waitForStarted(5000)) {
+        why_not = QStringLiteral("%1 did not start: %2").arg(program, process.errorString());
+        return false;
+    }
+    return true;
+}
+
+// The session bus first (the session manager wants one), then PipeWire, and
+// once it listens its session manager (the PulseAudio server comes after:
+// one started before PipeWire listens fails every client for good).
+bool PrivateSoundServer::start_pipewire_beside(QString& why_not)
+{
+    const QDir folder(folder_.path());
+    const auto came_up = [&why_not](QProcess& process, const QString& socket, const QString& what) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!QFile::exists(socket)) {
+            if (process.waitForFinished(20) || waited.elapsed() > 10000) {
+                why_not = QStringLiteral("%1 did not come up:\n%2").arg(what, QString::fromUtf8(process.readAllStandardError()));
+                return false;
+            }
+        }
+        return true;
+    };
+    return start_process(bus_, QStringLiteral("dbus-daemon"),
+                         {QStringLiteral("--config-file=%1").arg(folder.filePath(QStringLiteral("bus.conf"))),
+                          QStringLiteral("--nofork")},
+                         why_not) &&
+           came_up(bus_, folder.filePath(QStringLiteral("runtime/bus")), QStringLiteral("the private session bus")) &&
+           start_process(pipewire_, QStringLiteral("pipewire"), {}, why_not) &&
+           came_up(pipewire_, folder.filePath(QStringLiteral("runtime/pipewire-0")), QStringLiteral("pipewire")) &&
+           start_process(session_manager_, QStringLiteral("wireplumber"), {}, why_not);
+}
+
+// Up once the null sink is there and is where new streams go.
+bool PrivateSoundServer::wait_for_sink(QString& why_not)
+{
     QElapsedTimer waited;
     waited.start();
-    while (!ask_server({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks")}).contains(sink_name)) {
-        if (server->daemon_.waitForFinished(50) || waited.elapsed() > 10000) {
-            why_not = QStringLiteral("the private pulseaudio daemon did not come up:\n%1").arg(server->daemon_log());
-            return nullptr;
+    while (!ask_server({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks")}).contains(sink_name) ||
+           ask_server({QStringLiteral("get-default-sink")}).trimmed() != sink_name) {
+        if (daemon_.waitForFinished(50) || waited.elapsed() > 20000) {
+            why_not = QStringLiteral("the private %1 server did not come up:\n%2").arg(name(), daemon_log());
+            return false;
         }
     }
-    return server;
+    return true;
 }
 
 PrivateSoundServer::~PrivateSoundServer()
 {
-    for (QProcess* process : {&recorder_, &daemon_}) {
-        if (process->state() == QProcess::NotRunning)
-            continue;
-        process->terminate();
-        if (!process->waitForFinished(3000)) {
-            process->kill();
-            process->waitForFinished(3000);
-        }
-    }
+    for (QProcess* process : {&recorder_, &daemon_, &session_manager_, &pipewire_, &bus_})
+        end(*process);
 }
 
-QString PrivateSoundServer::daemon_log() const
+QString PrivateSoundServer::daemon_log()
 {
-    return QString::fromUtf8(const_cast<QProcess&>(daemon_).readAllStandardError());
+    QString log;
+    for (QProcess* process : {&bus_, &pipewire_, &session_manager_, &daemon_})
+        log += QString::fromUtf8(process->readAllStandardError());
+    return log;
+}
+
+void PrivateSoundServer::kill_server()
+{
+    daemon_.kill();
+    daemon_.waitForFinished(3000);
+}
+
+bool PrivateSoundServer::restart_server(QString& why_not)
+{
+    // The same program and arguments, so the same socket.
+    if (!start_process(daemon_, daemon_.program(), daemon_.arguments(), why_not))
+        return false;
+    return wait_for_sink(why_not);
 }
 
 bool PrivateSoundServer::start_recording(QString& why_not)
@@ -153,10 +318,12 @@ bool PrivateSoundServer::start_recording(QString& why_not)
     start_bounds_.clear();
     QObject::connect(&recorder_, &QProcess::readyReadStandardOutput, [this] { take_recorded(); });
     end_with_this_process(recorder_);
+    // Through PipeWire the recorder takes 40 ms at a time: in 10 ms pieces,
+    // on a loaded machine, it now and then lost 85 ms of the recording.
     recorder_.start(QStringLiteral("parec"),
                     {QStringLiteral("--device=%1.monitor").arg(sink_name), QStringLiteral("--raw"),
                      QStringLiteral("--format=s16le"), QStringLiteral("--rate=%1").arg(recording_rate),
-                     QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=10")});
+                     QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=%1").arg(kind_ == Kind::pipewire ? 40 : 10)});
     if (!recorder_.waitForStarted(5000)) {
         why_not = QStringLiteral("parec did not start: %1").arg(recorder_.errorString());
         return false;

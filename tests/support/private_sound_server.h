@@ -1,11 +1,15 @@
 #pragma once
 
-// A PulseAudio daemon of the test's own: its own runtime, home and
-// configuration folders, one null sink and nothing else, so a test can play
-// into a real sound server and record exactly what the server mixed (the null
-// sink's monitor, through parec).
+// A sound server of the test's own, speaking the PulseAudio protocol on a
+// socket of its own: a PulseAudio daemon where `pulseaudio` is installed,
+// otherwise PipeWire (`pipewire`, `wireplumber` and `pipewire-pulse`, with a
+// D-Bus session bus of their own). Its own runtime, home and configuration
+// folders, one null sink and nothing else, so a test can play into a real
+// sound server and record exactly what the server mixed (the null sink's
+// monitor, through parec).
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -18,14 +22,27 @@ namespace test_support {
 
 class PrivateSoundServer {
 public:
-    // Starts the daemon and points this process at it through its environment,
+    // What this machine lacks to run one (what to install); empty when it
+    // has everything.
+    static QString missing_programs();
+    // Starts the server and points this process at it through its environment,
     // so call it before anything opens a sound device. Empty, with the reason
-    // in why_not, when this machine cannot run one.
+    // in why_not, when it lacks a program or does not come up.
     static std::unique_ptr<PrivateSoundServer> start(QString& why_not);
     ~PrivateSoundServer();
 
     PrivateSoundServer(const PrivateSoundServer&) = delete;
     PrivateSoundServer& operator=(const PrivateSoundServer&) = delete;
+
+    // "PulseAudio" or "PipeWire", for the figures.
+    QString name() const;
+
+    // Ends the process that serves the socket with SIGKILL, as a crash would;
+    // the null sink's recorder ends with it.
+    void kill_server();
+    // Starts that process again on the same socket and waits until it answers
+    // with its null sink; false (with the reason) when it does not.
+    bool restart_server(QString& why_not);
 
     // Records the null sink from now on; false (with the reason) when the
     // recorder would not start.
@@ -37,14 +54,28 @@ public:
     // The clock that times the recording, in seconds.
     static double now();
 
-    // The daemon's own messages, for a report when something goes wrong.
-    QString daemon_log() const;
+    // The servers' own messages, for a report when something goes wrong.
+    QString daemon_log();
 
 private:
-    PrivateSoundServer();
+    enum class Kind { pulseaudio, pipewire };
+
+    explicit PrivateSoundServer(Kind kind);
+    bool start_pipewire_beside(QString& why_not);
+    bool start_process(QProcess& process, const QString& program, const QStringList& arguments,
+                       QString& why_not);
+    bool wait_for_sink(QString& why_not);
     void take_recorded();
 
+    Kind kind_;
     QTemporaryDir folder_;
+    QProcessEnvironment environment_;
+    // PipeWire only: the session bus, the PipeWire daemon and its session
+    // manager, which stay up while the PulseAudio server is killed.
+    QProcess bus_;
+    QProcess pipewire_;
+    QProcess session_manager_;
+    // pulseaudio, or pipewire-pulse: the process that owns the socket.
     QProcess daemon_;
     QProcess recorder_;
     QByteArray recorded_;
