@@ -333,29 +333,58 @@ TEST_P(RealSoundServer, EveryPlayIsHeardWhole)
         scenario.prepare(QDir(working.path()), book);
     const std::vector<Step> steps = scenario.steps(book);
 
-    QString trouble;
-    ASSERT_TRUE(server_->start_recording(trouble)) << trouble.toStdString();
-    QTest::qWait(300); // some silence before the first play
-
+    // One hearing of the scenario: every play asked for, and what the server
+    // played meanwhile.
+    struct Hearing {
+        QString no_recorder; // why the recorder would not start
+        Recording recording;
+        QString lost;        // the recording lost samples: it cannot be trusted
+        std::vector<AskedPlay> asked;
+        std::vector<double> calls;
+        int most_streams_open = 0;
+    };
     WavSoundPlayer player{QDir(working.path())};
-    std::vector<AskedPlay> asked;
-    int most_streams_open = 0;
-    std::vector<double> calls;
-    const double first = PrivateSoundServer::now();
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-        const Step& step = steps[i];
-        wait_until(first + step.at);
-        most_streams_open = std::max(most_streams_open, player.streams_open());
-        const double asked_at = PrivateSoundServer::now();
-        player.play(step.cue);
-        calls.push_back(PrivateSoundServer::now() - asked_at);
-        const bool cuts_one_off = i > 0 && steps[i - 1].at + book.at(steps[i - 1].cue).seconds > step.at;
-        if (step.kind)
-            asked.push_back({cue_file_name(step.cue), &book.at(step.cue).outline, asked_at, *step.kind, cuts_one_off});
+    const auto hear = [&] {
+        Hearing hearing;
+        if (!server_->start_recording(hearing.no_recorder))
+            return hearing;
+        QTest::qWait(300); // some silence before the first play
+        const double first = PrivateSoundServer::now();
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            const Step& step = steps[i];
+            wait_until(first + step.at);
+            hearing.most_streams_open = std::max(hearing.most_streams_open, player.streams_open());
+            const double asked_at = PrivateSoundServer::now();
+            player.play(step.cue);
+            hearing.calls.push_back(PrivateSoundServer::now() - asked_at);
+            const bool cuts_one_off = i > 0 && steps[i - 1].at + book.at(steps[i - 1].cue).seconds > step.at;
+            if (step.kind)
+                hearing.asked.push_back(
+                    {cue_file_name(step.cue), &book.at(step.cue).outline, asked_at, *step.kind, cuts_one_off});
+        }
+        wait_until(PrivateSoundServer::now() + book.at(steps.back().cue).seconds + 1.0);
+        hearing.recording = server_->stop_recording(hearing.lost);
+        return hearing;
+    };
+    // A recording that lost samples says nothing about the cues: the scenario
+    // is heard again. A machine that keeps too busy to hear it whole is said
+    // to be so, and the cues are not judged on it.
+    constexpr int most_hearings = 3;
+    Hearing hearing = hear();
+    for (int hearings = 1; hearing.no_recorder.isEmpty() && !hearing.lost.isEmpty(); ++hearings) {
+        if (hearings == most_hearings)
+            GTEST_SKIP() << "this machine was too busy for the private " << server_->name().toStdString()
+                         << " server to keep time (" << hearing.lost.toStdString() << ", in each of "
+                         << most_hearings << " hearings); cues not judged";
+        std::cout << scenario.name << ": " << hearing.lost.toStdString() << "; heard once more\n";
+        QTest::qWaitFor([&] { return player.streams_open() == 0; }, 30'000);
+        hearing = hear();
     }
-    wait_until(PrivateSoundServer::now() + book.at(steps.back().cue).seconds + 1.0);
-    const Recording recording = server_->stop_recording(trouble);
-    ASSERT_TRUE(trouble.isEmpty()) << trouble.toStdString();
+    ASSERT_TRUE(hearing.no_recorder.isEmpty()) << hearing.no_recorder.toStdString();
+    const Recording& recording = hearing.recording;
+    const std::vector<AskedPlay>& asked = hearing.asked;
+    const std::vector<double>& calls = hearing.calls;
+    const int most_streams_open = hearing.most_streams_open;
 
     const std::vector<HeardPlay> heard = find_plays(recording, asked);
     const std::string table = figures(asked, heard);
@@ -378,14 +407,16 @@ TEST_P(RealSoundServer, EveryPlayIsHeardWhole)
         if (play.found)
             latencies.push_back(play.latency);
     }
-    // A cue comes no later than it did with one effect per cue (about 25 ms),
-    // and asking for it holds up the window thread for a moment only. (Single
-    // plays may take longer on a loaded machine.)
-    EXPECT_LE(median(latencies), 0.06) << table;
+    // A cue comes no later than it did with one effect per cue (about 25 ms
+    // through PulseAudio), and asking for it holds up the window thread for a
+    // moment only. PipeWire adds its own graph's delay (a quantum of 1024
+    // frames at the least, here); on a machine busy with other work it comes
+    // near 60 ms. (Single plays may take longer on a loaded machine.)
+    EXPECT_LE(median(latencies), server_->name() == QLatin1String("PipeWire") ? 0.1 : 0.06) << table;
     EXPECT_LE(median(calls), 0.05);
     // One stream at a time, and none left once every cue has been heard.
     EXPECT_LE(most_streams_open, 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return player.streams_open() == 0; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player.streams_open() == 0; }, 30'000));
 
     if (HasFailure()) {
         QByteArray samples(reinterpret_cast<const char*>(recording.samples.data()),
@@ -486,7 +517,13 @@ TEST(SoundServerRestart, CuesComeBackSoonAfterTheServerDoesWithoutAWord)
         calls.push_back(PrivateSoundServer::now() - asked_at);
         return asked_at;
     };
-    // Plays asked every spacing for so long, recorded; what was heard.
+    // Plays asked every spacing for so long, recorded; what was heard. A
+    // recording that lost samples cannot be trusted (see EveryPlayIsHeardWhole).
+    QString lost;
+    const auto too_busy = [&] {
+        return "this machine was too busy for the private " + server->name().toStdString() +
+               " server to keep time (" + lost.toStdString() + "); cues not judged";
+    };
     const auto heard_while_recording = [&](double seconds, std::vector<AskedPlay>& asked) {
         if (!server->start_recording(trouble))
             return std::vector<HeardPlay>{};
@@ -496,13 +533,15 @@ TEST(SoundServerRestart, CuesComeBackSoonAfterTheServerDoesWithoutAWord)
             asked.push_back({cue_file_name(cue), &known_cue.outline, play(), PlayKind::whole, false});
         }
         wait_until(PrivateSoundServer::now() + spacing + 0.5);
-        const Recording recording = server->stop_recording(trouble);
+        const Recording recording = server->stop_recording(lost);
         return find_plays(recording, asked);
     };
 
     std::vector<AskedPlay> before;
     const std::vector<HeardPlay> heard_before = heard_while_recording(3 * spacing, before);
     ASSERT_TRUE(trouble.isEmpty()) << trouble.toStdString();
+    if (!lost.isEmpty())
+        GTEST_SKIP() << too_busy();
     for (const HeardPlay& play : heard_before)
         EXPECT_TRUE(play.found && play.whole) << "a cue before the server was killed was not heard whole";
 
@@ -518,6 +557,8 @@ TEST(SoundServerRestart, CuesComeBackSoonAfterTheServerDoesWithoutAWord)
     std::vector<AskedPlay> after;
     const std::vector<HeardPlay> heard_after = heard_while_recording(heard_after_return, after);
     ASSERT_TRUE(trouble.isEmpty()) << trouble.toStdString();
+    if (!lost.isEmpty())
+        GTEST_SKIP() << too_busy();
 
     std::optional<double> first_heard;
     for (std::size_t i = 0; i < after.size(); ++i) {

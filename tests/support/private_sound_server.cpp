@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstring>
 
+#include <sched.h>
 #include <sys/prctl.h>
 
 namespace test_support {
@@ -20,10 +21,19 @@ constexpr int recording_rate = 44100;
 const QString sink_name = QStringLiteral("digitroad_cues");
 
 // The servers and the recorder end with the test, even one that crashes or
-// is killed on a timeout.
+// is killed on a timeout. They run in real time where this user may have it
+// (root, or a real-time limit), as a desktop's sound server does: on a
+// machine busy with other work, the server's protocol thread and the
+// recorder would otherwise fall behind, and what they lost would pass for a
+// fault of the cues. The game's own player is left as it is.
 void end_with_this_process(QProcess& process)
 {
-    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    process.setChildProcessModifier([] {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        sched_param real_time{};
+        real_time.sched_priority = 20;
+        ::sched_setscheduler(0, SCHED_FIFO | SCHED_RESET_ON_FORK, &real_time);
+    });
 }
 
 bool write_file(const QString& path, const QByteArray& content)
@@ -63,8 +73,13 @@ void end(QProcess& process)
 // default quantum (1024 frames, 21 ms) at the least: the recorder's 10 ms
 // would otherwise shrink it to 256, and on a loaded machine cycles that
 // short are missed, with what they carried.
+// Its memory is locked, and so is that of its PulseAudio server (below):
+// on a machine short of memory, a real-time thread that waits for a page to
+// come back from disk misses its cycle.
 const char* pipewire_configuration = R"(context.properties = {
     default.clock.min-quantum = 1024
+    default.clock.max-quantum = 1024
+    mem.mlock-all = true
 }
 context.objects = [
     { factory = adapter
@@ -78,6 +93,11 @@ context.objects = [
       }
     }
 ]
+)";
+
+const char* pipewire_pulse_configuration = R"(context.properties = {
+    mem.mlock-all = true
+}
 )";
 
 // The session manager links streams to the null sink and to nothing of the
@@ -153,7 +173,7 @@ std::unique_ptr<PrivateSoundServer> PrivateSoundServer::start(QString& why_not)
         return nullptr;
     }
     const QDir folder(server->folder_.path());
-    for (const char* sub : {"runtime/pulse", "home", "config/pipewire/pipewire.conf.d",
+    for (const char* sub : {"runtime/pulse", "home", "config/pipewire/pipewire.conf.d", "config/pipewire/pipewire-pulse.conf.d",
                             "config/wireplumber/main.lua.d", "config/wireplumber/bluetooth.lua.d", "state"})
         folder.mkpath(QLatin1String(sub));
     QFile::setPermissions(folder.filePath(QStringLiteral("runtime")),
@@ -167,6 +187,8 @@ std::unique_ptr<PrivateSoundServer> PrivateSoundServer::start(QString& why_not)
         !write_file(bus_conf, bus_configuration(bus_socket)) ||
         !write_file(folder.filePath(QStringLiteral("config/pipewire/pipewire.conf.d/digitroad.conf")),
                     pipewire_configuration) ||
+        !write_file(folder.filePath(QStringLiteral("config/pipewire/pipewire-pulse.conf.d/digitroad.conf")),
+                    pipewire_pulse_configuration) ||
         !write_file(folder.filePath(QStringLiteral("config/wireplumber/main.lua.d/51-digitroad.lua")),
                     session_manager_main) ||
         !write_file(folder.filePath(QStringLiteral("config/wireplumber/bluetooth.lua.d/51-digitroad.lua")),
@@ -356,7 +378,19 @@ void PrivateSoundServer::take_recorded()
 
 Recording PrivateSoundServer::stop_recording(QString& trouble)
 {
+    // Everything up to now is waited for: on a busy machine the recorder's
+    // samples may come in a second or more behind, and the last plays with
+    // them.
+    const double until = now();
     take_recorded();
+    QElapsedTimer waited;
+    waited.start();
+    while (!start_bounds_.empty() &&
+           *std::min_element(start_bounds_.begin(), start_bounds_.end()) + double(recorded_.size() / 2) / recording_rate < until &&
+           recorder_.state() == QProcess::Running && waited.elapsed() < 10000) {
+        recorder_.waitForReadyRead(50);
+        take_recorded();
+    }
     recorder_.terminate();
     recorder_.waitForFinished(3000);
     QObject::disconnect(&recorder_, nullptr, nullptr, nullptr);
@@ -367,14 +401,15 @@ Recording PrivateSoundServer::stop_recording(QString& trouble)
     recording.samples.resize(std::size_t(recorded_.size() / 2));
     std::memcpy(recording.samples.data(), recorded_.constData(), recording.samples.size() * 2);
 
-    // Samples the server dropped (a recorder that could not keep up) would
-    // shift everything after them: the bounds of the last quarter would lie
-    // later than those of the start.
+    // Samples the server dropped would shift everything after them: the
+    // bounds of the last quarter would lie later than those of the start. A
+    // machine so busy that it holds even real-time threads up for a tenth of
+    // a second makes PipeWire skip the cycles it could not finish in time.
     if (start_bounds_.size() >= 8) {
         const auto last_quarter = start_bounds_.end() - std::ptrdiff_t(start_bounds_.size() / 4);
         const double lost = *std::min_element(last_quarter, start_bounds_.end()) - recording.started_at;
         if (lost > 0.05)
-            trouble = QStringLiteral("the recorder lost about %1 ms of samples").arg(int(lost * 1000));
+            trouble = QStringLiteral("the recording lost about %1 ms of samples").arg(int(lost * 1000));
     }
     return recording;
 }
