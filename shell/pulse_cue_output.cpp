@@ -181,14 +181,22 @@ void PulseCueOutput::stream_wants_samples(pa_stream* stream, std::size_t, void* 
         output_of(self)->hand_over_samples();
 }
 
-// As much as the server asks for. Once it has every sample, draining the
-// stream starts a cue too short to fill the server's buffer and tells when
-// the last sample has left it.
+// As much as the server will hold, not only what it asks for: the server
+// asks for a few tenths of a second ahead (PipeWire), and a busy machine may keep
+// this process from its next turn for longer than that, which the player
+// would hear as a gap in the cue. With the whole cue in the server's hands,
+// it plays out whatever this process is doing. Once it has every sample,
+// draining the stream starts a cue too short to fill the server's buffer
+// and tells when the last sample has left it.
 void PulseCueOutput::hand_over_samples()
 {
-    const std::size_t room = pa_stream_writable_size(stream_);
+    std::size_t room = pa_stream_writable_size(stream_);
     if (room == std::size_t(-1))
         return;
+    // What is asked for fills the buffer to its target length; beyond that
+    // it holds up to its most.
+    if (const pa_buffer_attr* buffer = pa_stream_get_buffer_attr(stream_); buffer && buffer->maxlength > buffer->tlength)
+        room = std::min<std::size_t>(room + (buffer->maxlength - buffer->tlength), buffer->maxlength);
     const auto bytes = std::min(room, std::size_t(samples_.size() - handed_over_));
     if (bytes > 0) {
         if (pa_stream_write(stream_, samples_.constData() + handed_over_, bytes, nullptr, 0, PA_SEEK_RELATIVE) < 0)

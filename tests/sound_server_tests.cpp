@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
@@ -32,6 +33,9 @@
 #include <string>
 #include <vector>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "assets/wav_format.h"
@@ -147,6 +151,10 @@ struct Scenario {
     // Puts cue files into the working directory and says what they hold.
     std::function<void(const QDir&, CueBook&)> prepare;
     std::function<std::vector<Step>(const CueBook&)> steps;
+    // This long into each play, the game's process gets no turn for so long
+    // (a machine busy with other work): seconds, nothing when not held up.
+    double held_up_at = 0;
+    double held_up_for = 0;
 };
 
 void PrintTo(const Scenario& s, std::ostream* out) { *out << s.name; }
@@ -236,6 +244,22 @@ std::vector<Step> answers_in_turn(const CueBook& book)
     return steps;
 }
 
+// The cue that sounds longest, asked for now and then by a game that a busy
+// machine holds up well past the server's own buffer, a moment into each play.
+Scenario held_up_mid_cue()
+{
+    Scenario scenario{"held_up_mid_cue", nullptr, [](const CueBook& book) {
+                          std::vector<Step> steps;
+                          for (int i = 0; i < 4; ++i)
+                              steps.push_back({SoundCue::game_over, i * (book.at(SoundCue::game_over).seconds + game_pause),
+                                               PlayKind::whole});
+                          return steps;
+                      }};
+    scenario.held_up_at = 0.3;
+    scenario.held_up_for = 0.5;
+    return scenario;
+}
+
 std::vector<Scenario> scenarios()
 {
     std::vector<Scenario> all;
@@ -245,6 +269,7 @@ std::vector<Scenario> scenarios()
     all.push_back({"cut_off_by_a_new_cue", nullptr, cut_off_by_a_new_cue});
     all.push_back({"working_directory_files", other_formats_in_working_directory, answers_in_turn});
     all.push_back({"audio_editor_files", audio_editor_files_in_working_directory, answers_in_turn});
+    all.push_back(held_up_mid_cue());
     return all;
 }
 
@@ -321,6 +346,50 @@ void wait_until(double time)
         QTest::qWait(std::max(1, int((time - PrivateSoundServer::now()) * 1000) - 1));
 }
 
+// Stops this whole process (every thread of it) at each of the times, on
+// PrivateSoundServer::now()'s clock, and lets it go on so much later: what
+// a machine busy with other work does to a program. The sound server and
+// its recorder run on meanwhile.
+class HoldUps {
+public:
+    HoldUps(const std::vector<double>& times, double seconds)
+    {
+        if (times.empty())
+            return;
+        const pid_t game = ::getpid();
+        child_ = ::fork();
+        if (child_ != 0)
+            return;
+        // Only async-signal-safe calls in the child of a threaded process.
+        const auto sleep_until = [](double time) {
+            timespec at{};
+            at.tv_sec = time_t(time);
+            at.tv_nsec = long((time - double(at.tv_sec)) * 1e9);
+            while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+            }
+        };
+        for (const double time : times) {
+            sleep_until(time);
+            ::kill(game, SIGSTOP);
+            sleep_until(time + seconds);
+            ::kill(game, SIGCONT);
+        }
+        ::_exit(0);
+    }
+
+    ~HoldUps()
+    {
+        if (child_ > 0)
+            ::waitpid(child_, nullptr, 0);
+    }
+
+    HoldUps(const HoldUps&) = delete;
+    HoldUps& operator=(const HoldUps&) = delete;
+
+private:
+    pid_t child_ = -1;
+};
+
 TEST_P(RealSoundServer, EveryPlayIsHeardWhole)
 {
     const Scenario& scenario = GetParam();
@@ -350,6 +419,11 @@ TEST_P(RealSoundServer, EveryPlayIsHeardWhole)
             return hearing;
         QTest::qWait(300); // some silence before the first play
         const double first = PrivateSoundServer::now();
+        std::vector<double> hold_ups;
+        if (scenario.held_up_for > 0)
+            for (const Step& step : steps)
+                hold_ups.push_back(first + step.at + scenario.held_up_at);
+        HoldUps held_up(hold_ups, scenario.held_up_for);
         for (std::size_t i = 0; i < steps.size(); ++i) {
             const Step& step = steps[i];
             wait_until(first + step.at);
@@ -377,7 +451,8 @@ TEST_P(RealSoundServer, EveryPlayIsHeardWhole)
                          << " server to keep time (" << hearing.lost.toStdString() << ", in each of "
                          << most_hearings << " hearings); cues not judged";
         std::cout << scenario.name << ": " << hearing.lost.toStdString() << "; heard once more\n";
-        QTest::qWaitFor([&] { return player.streams_open() == 0; }, 30'000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return player.streams_open() == 0; }, 30'000))
+            << "the cues of the last hearing never played out";
         hearing = hear();
     }
     ASSERT_TRUE(hearing.no_recorder.isEmpty()) << hearing.no_recorder.toStdString();

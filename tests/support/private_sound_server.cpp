@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -250,9 +252,9 @@ std::unique_ptr<PrivateSoundServer> PrivateSoundServer::start(QString& why_not)
 }
 
 bool PrivateSoundServer::start_process(QProcess& process, const QString& program, const QStringList& arguments,
-                                       QString& why_not)
+                                       QString& why_not, const QProcessEnvironment* environment)
 {
-    process.setProcessEnvironment(environment_);
+    process.setProcessEnvironment(environment ? *environment : environment_);
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.setStandardOutputFile(QProcess::nullDevice());
     end_with_this_process(process);
@@ -270,12 +272,21 @@ bool PrivateSoundServer::start_process(QProcess& process, const QString& program
 bool PrivateSoundServer::start_pipewire_beside(QString& why_not)
 {
     const QDir folder(folder_.path());
-    const auto came_up = [&why_not](QProcess& process, const QString& socket, const QString& what) {
+    // PipeWire's messages go to a file, where they cannot hold it up, with
+    // its nodes' news among them: a node that did not finish its part of a
+    // cycle in time ("client too slow!") left a gap in what the sink mixed.
+    graph_log_ = folder.filePath(QStringLiteral("pipewire.log"));
+    pipewire_.setStandardErrorFile(graph_log_);
+    QProcessEnvironment graph_environment = environment_;
+    graph_environment.insert(QStringLiteral("PIPEWIRE_DEBUG"), QStringLiteral("W,pw.node:I"));
+    const auto came_up = [this, &why_not](QProcess& process, const QString& socket, const QString& what) {
         QElapsedTimer waited;
         waited.start();
         while (!QFile::exists(socket)) {
             if (process.waitForFinished(20) || waited.elapsed() > 10000) {
                 why_not = QStringLiteral("%1 did not come up:\n%2").arg(what, QString::fromUtf8(process.readAllStandardError()));
+                if (&process == &pipewire_)
+                    why_not += QString::fromUtf8(graph_log_since(0));
                 return false;
             }
         }
@@ -286,7 +297,7 @@ bool PrivateSoundServer::start_pipewire_beside(QString& why_not)
                           QStringLiteral("--nofork")},
                          why_not) &&
            came_up(bus_, folder.filePath(QStringLiteral("runtime/bus")), QStringLiteral("the private session bus")) &&
-           start_process(pipewire_, QStringLiteral("pipewire"), {}, why_not) &&
+           start_process(pipewire_, QStringLiteral("pipewire"), {}, why_not, &graph_environment) &&
            came_up(pipewire_, folder.filePath(QStringLiteral("runtime/pipewire-0")), QStringLiteral("pipewire")) &&
            start_process(session_manager_, QStringLiteral("wireplumber"), {}, why_not);
 }
@@ -316,8 +327,16 @@ QString PrivateSoundServer::daemon_log()
 {
     QString log;
     for (QProcess* process : {&bus_, &pipewire_, &session_manager_, &daemon_})
-        log += QString::fromUtf8(process->readAllStandardError());
+        log += QString::fromUtf8(process == &pipewire_ ? graph_log_since(0) : process->readAllStandardError());
     return log;
+}
+
+QByteArray PrivateSoundServer::graph_log_since(qint64 offset) const
+{
+    QFile log(graph_log_);
+    if (graph_log_.isEmpty() || !log.open(QIODevice::ReadOnly) || !log.seek(offset))
+        return {};
+    return log.readAll();
 }
 
 void PrivateSoundServer::kill_server()
@@ -338,6 +357,7 @@ bool PrivateSoundServer::start_recording(QString& why_not)
 {
     recorded_.clear();
     start_bounds_.clear();
+    graph_log_at_recording_ = graph_log_.isEmpty() ? 0 : QFileInfo(graph_log_).size();
     QObject::connect(&recorder_, &QProcess::readyReadStandardOutput, [this] { take_recorded(); });
     end_with_this_process(recorder_);
     // Through PipeWire the recorder takes 40 ms at a time: in 10 ms pieces,
@@ -410,6 +430,16 @@ Recording PrivateSoundServer::stop_recording(QString& trouble)
         const double lost = *std::min_element(last_quarter, start_bounds_.end()) - recording.started_at;
         if (lost > 0.05)
             trouble = QStringLiteral("the recording lost about %1 ms of samples").arg(int(lost * 1000));
+    }
+    // A cycle that a node of the graph (the PulseAudio server's stream of the
+    // cues, or the recorder's) missed is a gap in what the sink mixed: the
+    // server, not the cue, ran late.
+    if (trouble.isEmpty()) {
+        // "(parec-45) client too slow! rate:1024/48000 pos:49152 status:triggered"
+        static const QRegularExpression too_slow(QStringLiteral(R"(\(([^)]*)\) client too slow)"));
+        const QRegularExpressionMatch late = too_slow.match(QString::fromUtf8(graph_log_since(graph_log_at_recording_)));
+        if (late.hasMatch())
+            trouble = QStringLiteral("PipeWire's graph missed a cycle, %1 too slow").arg(late.captured(1));
     }
     return recording;
 }

@@ -48,7 +48,8 @@ public:
     // recorder would not start.
     bool start_recording(QString& why_not);
     // What was recorded, timed by now(). The recorder must not have fallen
-    // behind: its length is checked against the clock.
+    // behind (its length is checked against the clock), nor the server missed
+    // a cycle of its graph (PipeWire says so in its log): trouble says so.
     Recording stop_recording(QString& trouble);
 
     // The clock that times the recording, in seconds.
@@ -63,7 +64,8 @@ private:
     explicit PrivateSoundServer(Kind kind);
     bool start_pipewire_beside(QString& why_not);
     bool start_process(QProcess& process, const QString& program, const QStringList& arguments,
-                       QString& why_not);
+                       QString& why_not, const QProcessEnvironment* environment = nullptr);
+    QByteArray graph_log_since(qint64 offset) const;
     bool wait_for_sink(QString& why_not);
     void take_recorded();
 
@@ -74,6 +76,11 @@ private:
     // manager, which stay up while the PulseAudio server is killed.
     QProcess bus_;
     QProcess pipewire_;
+    // Where the PipeWire daemon writes its messages, among them each cycle of
+    // its graph that a client did not finish in time; how much of it was
+    // there when the recording started.
+    QString graph_log_;
+    qint64 graph_log_at_recording_ = 0;
     QProcess session_manager_;
     // pulseaudio, or pipewire-pulse: the process that owns the socket.
     QProcess daemon_;
