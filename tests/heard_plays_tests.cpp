@@ -75,6 +75,7 @@ struct PlayCase {
     double spacing = 0.4;
     bool last_cuts_one_off = false; // the last play cuts off one not looked for
     bool cut_by_next = false;       // expected of the play looked at
+    std::optional<double> gap = std::nullopt; // expected of the play looked at: gapped, with a gap this long
 };
 
 void PrintTo(const PlayCase& c, std::ostream* out) { *out << c.name; }
@@ -100,6 +101,10 @@ TEST_P(FindPlays, TellsAPlayHeardWholeFromOneThatWasNot)
     EXPECT_EQ(play.found, c.found);
     EXPECT_EQ(play.whole, c.whole) << "missing " << play.missing << " s, coverage " << play.coverage;
     EXPECT_EQ(play.cut_by_next, c.cut_by_next);
+    EXPECT_EQ(play.gapped, c.gap.has_value());
+    if (c.gap) {
+        EXPECT_NEAR(play.gap, *c.gap, 0.002);
+    }
     if (c.latency) {
         EXPECT_NEAR(play.latency, *c.latency, 0.001);
     }
@@ -120,8 +125,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {{asked_at - 0.4 + late, 0, cue_seconds - 0.1}, {asked_at + late}},
                  {PlayKind::whole, PlayKind::whole}, true, false, late, 1},
         PlayCase{"silent", {}, {PlayKind::whole}, false, false, std::nullopt},
+        // A moment of it missing, the rest on time: what a server that missed
+        // a cycle leaves. Not whole; told apart so that it can be heard again.
         PlayCase{"stutters",
                  {{asked_at + late, 0, 0.1}, {asked_at + late + 0.13, 0.13}},
+                 {PlayKind::whole}, true, false, late, 0, 0.4, false, false, 0.03},
+        PlayCase{"silent_for_a_moment_too_long_to_be_a_missed_cycle",
+                 {{asked_at + late, 0, 0.1}, {asked_at + late + 0.25, 0.25}},
                  {PlayKind::whole}, true, false, late},
         PlayCase{"later_than_half_a_second", {{asked_at + 0.55}}, {PlayKind::whole}, false, false, std::nullopt},
         // What is heard after the next play was asked for is not taken for this one.

@@ -442,26 +442,41 @@ TEST_P(RealSoundServer, EveryPlayIsHeardWhole)
     };
     // A recording that lost samples says nothing about the cues: the scenario
     // is heard again. A machine that keeps too busy to hear it whole is said
-    // to be so, and the cues are not judged on it.
+    // to be so, and the cues are not judged on it. A play with a moment of
+    // silence inside it, and the rest on time, is what a server leaves that
+    // missed a cycle now and then without a word in its log: the scenario is
+    // heard again too, and judged on its last hearing.
     constexpr int most_hearings = 3;
-    Hearing hearing = hear();
-    for (int hearings = 1; hearing.no_recorder.isEmpty() && !hearing.lost.isEmpty(); ++hearings) {
-        if (hearings == most_hearings)
-            GTEST_SKIP() << "this machine was too busy for the private " << server_->name().toStdString()
-                         << " server to keep time (" << hearing.lost.toStdString() << ", in each of "
-                         << most_hearings << " hearings); cues not judged";
-        std::cout << scenario.name << ": " << hearing.lost.toStdString() << "; heard once more\n";
-        ASSERT_TRUE(QTest::qWaitFor([&] { return player.streams_open() == 0; }, 30'000))
-            << "the cues of the last hearing never played out";
+    Hearing hearing;
+    std::vector<HeardPlay> heard;
+    for (int hearings = 1;; ++hearings) {
+        if (hearings > 1) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return player.streams_open() == 0; }, 30'000))
+                << "the cues of the last hearing never played out";
+        }
         hearing = hear();
+        ASSERT_TRUE(hearing.no_recorder.isEmpty()) << hearing.no_recorder.toStdString();
+        if (!hearing.lost.isEmpty()) {
+            if (hearings == most_hearings)
+                GTEST_SKIP() << "this machine was too busy for the private " << server_->name().toStdString()
+                             << " server to keep time (" << hearing.lost.toStdString() << ", in each of "
+                             << most_hearings << " hearings); cues not judged";
+            std::cout << scenario.name << ": " << hearing.lost.toStdString() << "; heard once more\n";
+            continue;
+        }
+        heard = find_plays(hearing.recording, hearing.asked);
+        const auto gapped = std::find_if(heard.begin(), heard.end(), [](const HeardPlay& p) { return p.gapped; });
+        if (gapped == heard.end() || hearings == most_hearings)
+            break;
+        const auto k = std::size_t(gapped - heard.begin());
+        std::cout << scenario.name << ": play " << k + 1 << ", " << hearing.asked[k].cue << ", silent for "
+                  << std::lround(gapped->gap * 1000) << " ms inside it; heard once more\n";
     }
-    ASSERT_TRUE(hearing.no_recorder.isEmpty()) << hearing.no_recorder.toStdString();
     const Recording& recording = hearing.recording;
     const std::vector<AskedPlay>& asked = hearing.asked;
     const std::vector<double>& calls = hearing.calls;
     const int most_streams_open = hearing.most_streams_open;
 
-    const std::vector<HeardPlay> heard = find_plays(recording, asked);
     const std::string table = figures(asked, heard);
     std::cout << scenario.name << " (" << server_->name().toStdString() << ", "
               << recording.samples.size() / recording.sample_rate
@@ -477,7 +492,10 @@ TEST_P(RealSoundServer, EveryPlayIsHeardWhole)
         if (play.found && asked[i].kind != PlayKind::cut && !play.cut_by_next) {
             EXPECT_TRUE(play.whole) << "play " << i + 1 << ", " << asked[i].cue << ": "
                                     << std::lround(play.missing * 1000) << " ms of its end missing, "
-                                    << std::lround(play.coverage * 100) << " % of it heard";
+                                    << std::lround(play.coverage * 100) << " % of it heard"
+                                    << (play.gapped ? ", silent for " + std::to_string(std::lround(play.gap * 1000)) +
+                                                          " ms inside it"
+                                                    : std::string());
         }
         if (play.found)
             latencies.push_back(play.latency);
@@ -617,8 +635,11 @@ TEST(SoundServerRestart, CuesComeBackSoonAfterTheServerDoesWithoutAWord)
     ASSERT_TRUE(trouble.isEmpty()) << trouble.toStdString();
     if (!lost.isEmpty())
         GTEST_SKIP() << too_busy();
+    // Whether the cues come back is judged here, not whether the server
+    // missed a cycle of its own in them (see EveryPlayIsHeardWhole).
+    const auto heard_to_its_end = [](const HeardPlay& play) { return play.found && (play.whole || play.gapped); };
     for (const HeardPlay& play : heard_before)
-        EXPECT_TRUE(play.found && play.whole) << "a cue before the server was killed was not heard whole";
+        EXPECT_TRUE(heard_to_its_end(play)) << "a cue before the server was killed was not heard whole";
 
     server->kill_server();
     const double killed_at = PrivateSoundServer::now();
@@ -640,7 +661,7 @@ TEST(SoundServerRestart, CuesComeBackSoonAfterTheServerDoesWithoutAWord)
         if (heard_after[i].found && !first_heard)
             first_heard = after[i].asked_at - back_at;
         if (after[i].asked_at - back_at >= comes_back_within) {
-            EXPECT_TRUE(heard_after[i].found && heard_after[i].whole)
+            EXPECT_TRUE(heard_to_its_end(heard_after[i]))
                 << "a cue asked for " << std::lround((after[i].asked_at - back_at) * 1000)
                 << " ms after the server was back was not heard whole";
         }

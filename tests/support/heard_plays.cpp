@@ -17,6 +17,8 @@ constexpr double silence_after_end = 0.015;
 // How far what was heard may differ from the cue and still be all of it.
 constexpr double end_tolerance = 0.02;
 constexpr double whole_coverage = 0.95;
+// A gap longer than this inside a play is not one a missed cycle leaves.
+constexpr double longest_gap = 0.1;
 
 bool above(std::int16_t sample, int level) { return std::abs(int(sample)) > level; }
 
@@ -60,6 +62,21 @@ public:
             if (above(recording_.samples[n], heard_level))
                 last = n;
         return last;
+    }
+
+    // The longest silence (nothing heard) in [from, to], in seconds.
+    double longest_quiet(std::size_t from, std::size_t to) const
+    {
+        std::size_t longest = 0;
+        if (size() == 0)
+            return 0;
+        for (std::size_t n = from, last = from; n <= std::min(to, size() - 1); ++n) {
+            if (above(recording_.samples[n], heard_level)) {
+                longest = std::max(longest, n - last);
+                last = n;
+            }
+        }
+        return double(longest) / rate();
     }
 
     // The share of the cue's audible frames heard when it starts at sample start.
@@ -208,6 +225,14 @@ std::vector<HeardPlay> find_plays(const Recording& recording, std::span<const As
                     by_end[i] = true;
                 } else {
                     judge(*starts[i]);
+                }
+            }
+            // Past a gap, does the rest of it come, on time, to its end?
+            if (!play.whole && !by_end[i]) {
+                const std::size_t end = samples.end_of_sound(*starts[i], until, longest_gap);
+                if (std::abs(asked[i].outline->length - double(end - *starts[i]) / rate) <= end_tolerance) {
+                    play.gapped = true;
+                    play.gap = samples.longest_quiet(*starts[i], end);
                 }
             }
         }

@@ -71,6 +71,12 @@ struct HeardPlay {
     double missing = 0;   // the cue's length less what was heard (negative: heard too long;
                           // nothing when found by its end)
     double coverage = 0;  // share of the cue's audible frames heard where they belong
+    // Not whole, yet heard from its start to its end on time, but for
+    // moments of silence inside it (a tenth of a second at the most) that the
+    // cue does not have: what a sound server leaves that missed a cycle of
+    // its own. The longest silence inside it, in seconds.
+    bool gapped = false;
+    double gap = 0;
 };
 
 // The plays in the order asked.
