@@ -84,11 +84,7 @@ PulseCueOutput::~PulseCueOutput()
     close_stream();
     if (retry_)
         api_->time_free(retry_);
-    if (context_) {
-        pa_context_set_state_callback(context_, nullptr, nullptr);
-        pa_context_disconnect(context_);
-        pa_context_unref(context_);
-    }
+    drop_context();
     pa_threaded_mainloop_free(loop_);
 }
 
@@ -108,14 +104,20 @@ int PulseCueOutput::streams_open() const
     return stream_ ? 1 : 0;
 }
 
+void PulseCueOutput::drop_context()
+{
+    if (!context_)
+        return;
+    pa_context_set_state_callback(context_, nullptr, nullptr);
+    pa_context_disconnect(context_);
+    pa_context_unref(context_);
+    context_ = nullptr;
+}
+
 // A fresh context for every try: a context that has failed stays failed.
 void PulseCueOutput::connect_to_server()
 {
-    if (context_) {
-        pa_context_set_state_callback(context_, nullptr, nullptr);
-        pa_context_disconnect(context_);
-        pa_context_unref(context_);
-    }
+    drop_context();
     context_ = pa_context_new(api_, application_name_.c_str());
     if (!context_)
         return;
@@ -153,12 +155,12 @@ void PulseCueOutput::start_stream(const CueSound& sound)
     if (!context_ || pa_context_get_state(context_) != PA_CONTEXT_READY || sound.samples.isEmpty() ||
         sound.channels < 1 || sound.channels > int(PA_CHANNELS_MAX) || sound.sample_rate < 1)
         return;
-    const pa_sample_spec spec{pulse_format(sound.encoding), std::uint32_t(sound.sample_rate),
-                              std::uint8_t(sound.channels)};
+    const pa_sample_spec format{pulse_format(sound.encoding), std::uint32_t(sound.sample_rate),
+                                std::uint8_t(sound.channels)};
     pa_channel_map channels;
-    if (!pa_sample_spec_valid(&spec) || !pa_channel_map_init_extend(&channels, spec.channels, PA_CHANNEL_MAP_DEFAULT))
+    if (!pa_sample_spec_valid(&format) || !pa_channel_map_init_extend(&channels, format.channels, PA_CHANNEL_MAP_DEFAULT))
         return;
-    stream_ = pa_stream_new(context_, "sound cue", &spec, &channels);
+    stream_ = pa_stream_new(context_, "sound cue", &format, &channels);
     if (!stream_)
         return;
     samples_ = sound.samples;

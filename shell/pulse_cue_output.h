@@ -38,6 +38,7 @@ public:
 
 private:
     void connect_to_server();
+    void drop_context();
     void try_again_later();
     void start_stream(const CueSound& sound);
     void hand_over_samples();

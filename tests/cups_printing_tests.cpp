@@ -33,6 +33,7 @@
 #include "shell/help_text.h"
 #include "shell/help_topics.h"
 #include "shell/system_printer.h"
+#include "support/ended_process.h"
 #include "support/pdf_text.h"
 #include "support/screen_fixture.h"
 #include "support/test_application.h"
@@ -101,16 +102,7 @@ public:
         return {};
     }
 
-    void stop()
-    {
-        if (cupsd_.state() == QProcess::NotRunning)
-            return;
-        cupsd_.terminate();
-        if (!cupsd_.waitForFinished(5000)) {
-            cupsd_.kill();
-            cupsd_.waitForFinished(5000);
-        }
-    }
+    void stop() { end_process(cupsd_, 5000); }
 
     ~PrivateCups() { stop(); }
 

@@ -15,6 +15,8 @@
 #include <sched.h>
 #include <sys/prctl.h>
 
+#include "support/ended_process.h"
+
 namespace test_support {
 
 namespace {
@@ -54,17 +56,6 @@ QString ask_server(const QStringList& arguments)
     if (!pactl.waitForFinished(3000) || pactl.exitCode() != 0)
         return {};
     return QString::fromUtf8(pactl.readAllStandardOutput());
-}
-
-void end(QProcess& process)
-{
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(3000)) {
-        process.kill();
-        process.waitForFinished(3000);
-    }
 }
 
 // PipeWire's null sink lives in the PipeWire daemon, so it outlasts a crash
@@ -320,7 +311,7 @@ bool PrivateSoundServer::wait_for_sink(QString& why_not)
 PrivateSoundServer::~PrivateSoundServer()
 {
     for (QProcess* process : {&recorder_, &daemon_, &session_manager_, &pipewire_, &bus_})
-        end(*process);
+        end_process(*process, 3000);
 }
 
 QString PrivateSoundServer::daemon_log()
